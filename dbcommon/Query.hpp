@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "DbError.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbc {
+
+// A statement on a folder of table files. Each table named in the statement is attached under
+// its own name (so "select ... from Recommend t1" runs unchanged); an encrypted table needs its
+// password given before open(). Reading a column that the result does not have throws DbError.
+class Query {
+public:
+    Query();
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setFolder(const std::string& folder);
+    const std::string& folder() const;
+
+    void clearSql();
+    void addSql(const std::string& text); // appends a line, like the original SQL.Add
+    void setSql(const std::string& text); // clearSql + addSql
+    const std::string& sql() const;
+
+    // Password of one encrypted table (matched without regard to case).
+    void setPassword(const std::string& table, const std::string& password);
+    void clearPasswords();
+
+    // Runs the statement. A select keeps its rows for reading; an insert, update or delete
+    // writes the changed tables back atomically. Throws DbError on any failure.
+    void open();
+    // Runs a statement that returns no rows; returns the number of rows changed.
+    int execute();
+    void close();
+    bool isOpen() const;
+
+    int recordCount() const;
+    void first();
+    void next();
+    bool eof() const;
+
+    bool hasField(const std::string& column) const;
+    bool isNull(const std::string& column) const;
+    std::string text(const std::string& column) const;      // UTF-8; NULL gives ""
+    std::u16string unicodeText(const std::string& column) const;
+    double number(const std::string& column) const;          // NULL gives 0
+    int64_t integer(const std::string& column) const;        // NULL gives 0
+    bool logical(const std::string& column) const;           // NULL gives false
+    std::string memo(const std::string& column) const;       // several lines of text
+    std::vector<uint8_t> bytes(const std::string& column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace dbc

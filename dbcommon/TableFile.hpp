@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "DbError.hpp"
+#include "Table.hpp"
+
+#include <string>
+#include <vector>
+
+namespace dbc {
+
+// The extension of a table file: folder/<name>.qdt.
+inline constexpr const char* kTableExtension = ".qdt";
+
+// Path of table `name` in `folder`; the name is matched to an existing file without regard to
+// case, so that statements may spell it as they like.
+std::string tableFilePath(const std::string& folder, const std::string& name);
+
+// Creates (or replaces) a table file holding one table with the given columns and rows.
+// An empty password writes a plain SQLite file. The write is atomic.
+void createTable(const std::string& folder, const std::string& name, const std::string& password,
+                 const std::vector<ColumnDef>& columns,
+                 const std::vector<std::vector<FieldValue>>& rows);
+
+// Maintenance of table files.
+void encryptTable(const std::string& folder, const std::string& name, const std::string& password);
+void decryptTable(const std::string& folder, const std::string& name, const std::string& password);
+// Creates table `target` with the columns and indexes of `source`, without rows.
+void copyStructure(const std::string& folder, const std::string& source,
+                   const std::string& sourcePassword, const std::string& target,
+                   const std::string& targetPassword);
+void createIndex(const std::string& folder, const std::string& name, const std::string& password,
+                 const std::string& indexName, const std::string& expression);
+// Rebuilds every index of the table (the "collation mismatch" repair).
+void repairIndexes(const std::string& folder, const std::string& name, const std::string& password);
+bool isEncrypted(const std::string& folder, const std::string& name);
+
+} // namespace dbc

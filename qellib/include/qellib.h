@@ -1,0 +1,120 @@
+/* SPDX-License-Identifier: MIT */
+/* libQellib: the calculation engine and the product catalogue.
+ *
+ * All functions keep one calculation state inside the library: a call of Qelapplication fills
+ * it, the limit and accessory functions read what the last call left. One thread, one call at a
+ * time. Units are SI unless a comment says otherwise. No function lets an exception escape and
+ * no function writes past the highest index (High) a caller passes with an array. */
+#ifndef QELLIB_H
+#define QELLIB_H
+
+#include "qel_abi.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One calculation: takes the case inputs, computes the case energies, preselects and rates
+ * catalogue products and writes up to High + 1 result rows (row k from candidate slot k + 1).
+ *
+ * casetmp          case identifier ("1", "2.1", "6.1a", ... "22")
+ * environmenttmp   seven option characters (coolant, route/sub-category, dirt, signal,
+ *                  pressure, price region, unit system "2" = inch)
+ * tmp_Waehrung     currency code of the price lists ("EUR", "USD", "GBP")
+ * categorytmp      product group (0 recommendation, 1 soft contact, 2 adjustable, 3 Talix,
+ *                  4 Korvanter, 5..8 brakes and positioning, 20 Quon)
+ * xtmp             strokes per hour; 0 asks for emergency-stop use
+ * numbertmp        number of absorbers sharing the load
+ * opttmp           1: speed and mass are angular speed and moment of inertia (cases 5, 7, 8, 9)
+ * sparetmp         not used (pass 0)
+ * xtmp1            hit mode: 0 normal, 1 emergency variant, 2 single hit
+ * orderid          sort order of the result (see QelgetOrderBy)
+ * mass1tmp/mass2tmp  the two masses, kg
+ * stroketmp        stroke chosen by the user, mm (inch when environment position 6 is "2");
+ *                  0 = automatic
+ * temperaturetmp   ambient temperature, degrees C
+ * valuestmp        case inputs, slots 0..4
+ * counttmp         out: number of rows written (never more than the smallest High + 1)
+ * res*             out: result columns; resSpare is never written
+ * errortmp         out: 0 success, 1 unknown case, 2 fault while taking the inputs over,
+ *                  3 fault during preselection, rating or the given-stroke row
+ *
+ * The texts written to resArticle, resNotes and resPicture belong to the library and stay
+ * valid until the next call of Qelapplication. */
+QEL_EXPORT void Qelapplication(
+    const char16_t* casetmp, const char16_t* environmenttmp, const char16_t* tmp_Waehrung,
+    int32_t categorytmp, int32_t xtmp, int32_t numbertmp, int32_t opttmp, int32_t sparetmp,
+    int32_t xtmp1, int32_t orderid, double mass1tmp, double mass2tmp, double stroketmp,
+    double temperaturetmp, const double* valuestmp, int32_t valuestmp_high, int32_t* counttmp,
+    const char16_t** resArticle, int32_t resArticle_high, double* resW1, int32_t resW1_high,
+    double* resW2, int32_t resW2_high, double* resW3, int32_t resW3_high, double* resUtil,
+    int32_t resUtil_high, double* resW4, int32_t resW4_high, double* resUtilHour,
+    int32_t resUtilHour_high, double* resVD, int32_t resVD_high, double* resMe,
+    int32_t resMe_high, double* resSupportForce, int32_t resSupportForce_high,
+    double* resDecelTime, int32_t resDecelTime_high, double* resDecel, int32_t resDecel_high,
+    double* resAngle, int32_t resAngle_high, double* resStroke, int32_t resStroke_high,
+    double* resWeMin, int32_t resWeMin_high, double* resWeMax, int32_t resWeMax_high,
+    double* resPrice, int32_t resPrice_high, double* resPriceWeb, int32_t resPriceWeb_high,
+    const char16_t** resNotes, int32_t resNotes_high, const char16_t** resPicture,
+    int32_t resPicture_high, const char16_t** resSpare, int32_t resSpare_high,
+    int32_t* resCategory, int32_t resCategory_high, int32_t* errortmp);
+
+/* Limit values of result row `row` (1-based) of the last calculation. A row that does not
+ * exist answers with values of no meaning; nothing outside the candidate table is touched. */
+/* Permissible mass range, kg. */
+QEL_EXPORT void Qellimits(int32_t row, double* lower, double* upper);
+/* Permissible impact-speed range, m/s (drop height in m for cases 6, 6.1, 6.2, 6.2a). */
+QEL_EXPORT void Qellimits2(int32_t row, double* first, double* second);
+/* Highest strokes per hour. */
+QEL_EXPORT void Qellimitsx(int32_t row, double* value);
+/* Highest drive force, N. */
+QEL_EXPORT void QellimitsF(int32_t row, double* force);
+/* Highest drive torque, Nm. */
+QEL_EXPORT void QellimitsM(int32_t row, double* torque);
+
+/* Drop height h (m) that gives speed v (m/s): h = v*v/19.62. */
+QEL_EXPORT void Qelvtoh(double v, double* h);
+/* Speed v (m/s) after a drop of h (m): v = sqrt(h*19.62); NaN for a negative height. */
+QEL_EXPORT void Qelhtov(double h, double* v);
+/* Force (N) of a cylinder with piston d1 and rod d2 (mm, annular area) at p bar. */
+QEL_EXPORT void Qelforce(double d1, double d2, double p, double* F);
+/* x = a/b*c/1000. */
+QEL_EXPORT void Qelvd(double a, double b, double c, double* x);
+/* 1 switches the catalogue to its older-types tables; any other value to the current ones. */
+QEL_EXPORT void Qeloldnew(uint8_t oldTypes);
+
+/* Accessories of every row of the last calculation.
+ * edition 3 reads the North-American article column; `unused` is ignored.
+ * articles[i] receives the designation of row i + 1 (at most articles_high + 1 rows).
+ * Each matrix is row-major with (slot_high + 1) slots per row and (row_high + 1) rows:
+ * cell [i][j] is matrix[i * (slot_high + 1) + j]. Accessories beyond the caller's slots are
+ * left out; unused cells are set to NULL. Texts belong to the library and stay valid until
+ * the next call of Qelaccessories or Qelapplication. */
+QEL_EXPORT void Qelaccessories(int32_t edition, int32_t unused, const char16_t* currency,
+                               const char16_t** articles, int32_t articles_high,
+                               const char16_t** accArticle, const char16_t** accCode,
+                               const char16_t** accDescription, const char16_t** accPrice,
+                               const char16_t** accPriceWeb, const char16_t** accLeadTime,
+                               const char16_t** accTypeExt, const char16_t** accPicture,
+                               int32_t row_high, int32_t slot_high);
+
+/* Fills the caller's list with "Auto" and the distinct strokes of a product group read from
+ * column `column` ("stroke_nominal", "stroke_inchnom" or "thread"). */
+QEL_EXPORT void QelgetStrokes(int32_t categorytmp, const char16_t* column,
+                              QelStringList* slStrokes);
+/* Fills the caller's list with the sort-order texts (translation keys) of shock absorbers
+ * (QelgetOrderBy) or profile dampers (QelgetOrderBy2), in ascending order number.
+ * Returns 0 on success; non-zero when the settings could not be read (the list is then
+ * unchanged). */
+QEL_EXPORT int32_t QelgetOrderBy(QelStringList* slOrderBy);
+QEL_EXPORT int32_t QelgetOrderBy2(QelStringList* slOrderBy);
+
+/* Counts one use in data_stats/statsosa.xml (statsosaex.xml when a name is given). */
+QEL_EXPORT void statistics(int8_t tmp_setting, int8_t tmp_lang, int8_t tmp_prodgrp,
+                           const char16_t* tmp_spname);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QELLIB_H */
