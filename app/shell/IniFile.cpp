@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: MIT
+#include "IniFile.hpp"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace {
+
+// Characters 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes (kept as C1 codes).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString decodeCp1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80] != 0)
+            out.append(QChar(kCp1252High[b - 0x80]));
+        else
+            out.append(QChar(static_cast<char16_t>(b)));
+    }
+    return out;
+}
+
+bool isComment(const QString& trimmed) {
+    return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
+}
+
+// Name of the section a "[Name]" line opens.
+std::optional<QString> sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+// Key of a "key=value" line.
+std::optional<QString> keyOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (t.isEmpty() || isComment(t) || t.startsWith(u'['))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    return t.left(eq).trimmed();
+}
+
+QString valueOf(const QString& line) {
+    const qsizetype eq = line.indexOf(u'=');
+    QString v = line.mid(eq + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) { reload(); }
+
+QString IniFile::decode(const QByteArray& bytes) {
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1252(data);
+}
+
+void IniFile::reload() {
+    m_lines.clear();
+    m_eol = QStringLiteral("\n");
+    m_finalNewline = true;
+    QFile f(m_path);
+    m_exists = f.open(QIODevice::ReadOnly);
+    if (!m_exists)
+        return;
+    parse(decode(f.readAll()));
+}
+
+void IniFile::parse(const QString& text) {
+    if (text.contains(u"\r\n"))
+        m_eol = QStringLiteral("\r\n");
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_finalNewline = body.isEmpty() || body.endsWith(u'\n');
+    if (body.endsWith(u'\n'))
+        body.chop(1);
+    m_lines = body.isEmpty() ? QStringList{} : body.split(u'\n');
+}
+
+IniFile::Found IniFile::find(const QString& section, const QString& key) const {
+    Found r;
+    bool inside = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString& line = m_lines[i];
+        if (auto s = sectionOf(line)) {
+            if (inside)
+                break; // the first section of that name is the one that counts
+            if (same(*s, section)) {
+                inside = true;
+                r.sectionLine = i;
+                r.lastKeyLine = i;
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (!line.trimmed().isEmpty())
+            r.lastKeyLine = i;
+        if (r.keyLine < 0 && !key.isEmpty()) {
+            if (auto k = keyOf(line); k && same(*k, key))
+                r.keyLine = i;
+        }
+    }
+    return r;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const {
+    const Found f = find(section, key);
+    if (f.keyLine < 0)
+        return defaultValue;
+    return valueOf(m_lines[f.keyLine]);
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    const Found f = find(section, key);
+    if (f.keyLine < 0)
+        return defaultValue;
+    bool ok = false;
+    const int v = valueOf(m_lines[f.keyLine]).toInt(&ok, 10);
+    return ok ? v : defaultValue;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
+    const Found f = find(section, key);
+    if (f.keyLine < 0)
+        return defaultValue;
+    bool ok = false;
+    const int v = valueOf(m_lines[f.keyLine]).toInt(&ok, 10);
+    return ok ? v != 0 : defaultValue;
+}
+
+bool IniFile::sectionExists(const QString& section) const {
+    return find(section, {}).sectionLine >= 0;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const {
+    return find(section, key).keyLine >= 0;
+}
+
+QStringList IniFile::sections() const {
+    QStringList out;
+    for (const QString& line : m_lines)
+        if (auto s = sectionOf(line))
+            out << *s;
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList out;
+    const Found f = find(section, {});
+    if (f.sectionLine < 0)
+        return out;
+    for (int i = f.sectionLine + 1; i < m_lines.size(); ++i) {
+        if (sectionOf(m_lines[i]))
+            break;
+        if (auto k = keyOf(m_lines[i]))
+            out << *k;
+    }
+    return out;
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isWritable())
+        return false;
+    reload();
+    const QString newLine = key + u'=' + value;
+    const Found f = find(section, key);
+    QStringList lines = m_lines;
+    if (f.keyLine >= 0) {
+        lines[f.keyLine] = newLine;
+    } else if (f.sectionLine >= 0) {
+        lines.insert(f.lastKeyLine + 1, newLine);
+    } else {
+        lines << u'[' + section + u']' << newLine;
+    }
+    QString text = lines.join(m_eol);
+    if (m_finalNewline || !m_exists)
+        text += m_eol;
+
+    QSaveFile out(m_path);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return false;
+    if (!m_exists)
+        m_finalNewline = true;
+    m_lines = lines;
+    m_exists = true;
+    return true;
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One INI text file: "[Section]" lines followed by "key=value" lines.
+//
+// Section and key names match without regard to letter case; every read names the default that
+// applies when the file, the section or the key is missing. A write replaces the value of that
+// one key in place (creating the file, the section or the key as needed) and leaves every other
+// line of the file as it was. Files are read as UTF-8 when they are valid UTF-8 and as
+// Windows-1252 otherwise; they are written as UTF-8, keeping the file's line-ending style.
+//
+// The object holds the text read when it was constructed (or reloaded); a write first reads the
+// file again, so that a value written meanwhile by somebody else survives.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+    // Whether the file existed and could be read when it was last loaded.
+    bool exists() const { return m_exists; }
+    void reload();
+
+    // Text value: trimmed; one pair of enclosing double quotes is removed. A key present with
+    // an empty value yields the empty text, not the default.
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = {}) const;
+    // Decimal integer (optional sign); anything else yields the default.
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // Integer read where 0 is false and any other number is true; anything else: the default.
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    // Names of all sections / of all keys of one section, in file order.
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Replace one value and write the file. Returns false when the file could not be written
+    // (read-only file or folder); the file is then unchanged.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    // Written as "1" or "0".
+    bool writeBool(const QString& section, const QString& key, bool value);
+
+    // Decodes INI bytes: UTF-8 (with or without byte-order mark) when valid, else Windows-1252.
+    static QString decode(const QByteArray& bytes);
+
+private:
+    struct Found {
+        int sectionLine = -1; // line of the "[Section]" header, -1 when absent
+        int keyLine = -1;     // line of the key, -1 when absent
+        int lastKeyLine = -1; // last non-blank line belonging to the section
+    };
+    Found find(const QString& section, const QString& key) const;
+    void parse(const QString& text);
+
+    QString m_path;
+    QStringList m_lines;
+    QString m_eol = QStringLiteral("\n");
+    bool m_finalNewline = true;
+    bool m_exists = false;
+};

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "ShellSettings.hpp"
+
+#include "ProgramFolder.hpp"
+#include "Settings.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+
+ShellSettings& shellSettings() {
+    static ShellSettings s;
+    return s;
+}
+
+ShellSettings readStartupSettings(const QString& folder) {
+    ShellSettings s;
+    s.currency = settings::kDefaultCurrency;
+    s.DataUnit = 1;
+    s.StrokeUnit = 1;
+
+    {
+        const IniFile qelberec = settings::openQelberec(folder);
+        const IniFile settingsIni = settings::openSettingsIni(folder);
+        s.CountryCode = settings::readCountryCode(settingsIni);
+        const settings::Preferences p = settings::readPreferences(qelberec);
+        s.fixedCatalog = p.fixedCatalog;
+        s.infoPrint = p.infoPrint;
+        s.currency = p.currency;
+    }
+
+    s.project = ProjectData{};
+    s.pistonDiameter.clear();
+    s.rodDiameter.clear();
+    s.drivePressure = QStringLiteral("6");
+
+    const IniFile qelberec = settings::openQelberec(folder);
+    const QDir dir(folder);
+    const settings::Preferences p = settings::readPreferences(qelberec);
+    s.updateURL = p.updateURL;
+    s.updateFile = p.updateFile;
+    s.updaterInstalled = QFileInfo::exists(dir.filePath(settings::kUpdateMarkerFile)) &&
+                         QFileInfo::exists(dir.filePath(settings::kDefaultUpdateFile));
+    s.ownTypesShown = settings::onUnlessNo(qelberec, settings::kEigeneTypen, settings::kHolen);
+    s.individualLetterhead = settings::onUnlessNo(qelberec, settings::kBriefkopf, settings::kHolen);
+    s.PictureFolder =
+        ResolveFolderSetting(qelberec.readString(settings::kBilder, settings::kPfad, QString()),
+                             dir.filePath(QStringLiteral("pictures")), folder);
+    return s;
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+// The customer and project address block of prints and project files.
+struct ProjectData {
+    QString Firma1, Firma2, Name, Abteilung, Strasse, PLZ, Ort, Telefon, Telefax, Email, Internet,
+        Bezug;
+};
+
+// Application-wide state of the program, held from start-up to shutdown.
+struct ShellSettings {
+    QString CountryCode = QStringLiteral("UK"); // current country and translation table
+    int CountryIndex = -1;                      // its entry in the country menu
+    QString currency = QStringLiteral("EUR");
+    QString fixedCatalog;                       // catalogue document for catalogue pages
+    bool infoPrint = true;                      // info print of the calculation window
+    QString PictureFolder;                      // case, accessory and product pictures; ends in '/'
+    QString CatalogFolder;                      // catalogue documents and "Berater.pdf"; ends in '/'
+    bool ownTypesShown = true;                  // own type designations in results
+    bool individualLetterhead = true;           // prints use the user's letterhead
+    QString updateURL;                          // parameters of the external updater
+    QString updateFile;
+    bool updaterInstalled = false;              // marker file and update program both present
+    int DataUnit = 1;                           // 1 metric, 2 imperial
+    int StrokeUnit = 1;                         // 1 millimetres, 2 inches
+    // Remembered inputs of the drive-force calculator.
+    QString pistonDiameter;
+    QString rodDiameter;
+    QString drivePressure = QStringLiteral("6");
+    ProjectData project;
+    int charset = 1;                            // the platform's default character set
+};
+
+// The one instance of the running program.
+ShellSettings& shellSettings();
+
+// Reads the start-up settings from the two files of `folder` (steps of the start-up that touch
+// settings): currency "EUR" and unit systems 1 first, then country, preferences, updater
+// presence, own-types and letterhead switches and the picture folder. Missing files or keys give
+// the defaults. The catalogue folder is resolved later, when a country is applied.
+ShellSettings readStartupSettings(const QString& folder);
