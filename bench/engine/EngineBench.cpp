@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// Speed of the calculation engine: one run of the case formulas, one calculation through the
+// engine entry, and one through the exported C function of libQellib.so.
+#include "FakePreselector.hpp"
+#include "QellibLoader.hpp"
+#include "application.hpp"
+#include "calcstate.hpp"
+#include "cases.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+qel::CalcState caseState(const char* caseId) {
+    qel::CalcState s;
+    qel::resetCandidates(s);
+    s.CaseId = caseId;
+    s.Mass1 = 100;
+    s.Mass2 = 40;
+    s.SecondMass = 40;
+    s.MassPass = 1;
+    s.AbsorberCount = 2;
+    s.CyclesPerHour = 10;
+    s.Stroke = 0.05;
+    s.Speed = 2;
+    s.Speed2 = 0.5;
+    s.DriveForce = 300;
+    s.Height = 0.5;
+    s.Angle = 30;
+    s.Friction = 0.2;
+    s.MountRadius = 0.4;
+    s.SpeedRadius = 0.8;
+    s.ForceRadius = 0.3;
+    s.OuterRadius = 0.6;
+    return s;
+}
+
+void BM_CaseFormulas(benchmark::State& st, const char* caseId) {
+    qel::CalcState s = caseState(caseId);
+    for (auto _ : st) {
+        qel::calculateCase(s);
+        benchmark::DoNotOptimize(s.W3);
+    }
+}
+BENCHMARK_CAPTURE(BM_CaseFormulas, case1, "1");
+BENCHMARK_CAPTURE(BM_CaseFormulas, case12, "12");
+BENCHMARK_CAPTURE(BM_CaseFormulas, case22, "22");
+
+void BM_CaseFormulasUnchecked(benchmark::State& st) {
+    qel::CalcState s = caseState("12");
+    for (auto _ : st) {
+        qel::runCaseFormulas(s);
+        benchmark::DoNotOptimize(s.W3);
+    }
+}
+BENCHMARK(BM_CaseFormulasUnchecked);
+
+void BM_EntryGivenStrokeRow(benchmark::State& st) {
+    qel::CalcState s;
+    qeltest::FakePreselector catalogue(
+        [&s](const qel::PreselectArgs&) { qel::resetCandidates(s); });
+    qel::ApplicationInput in;
+    in.caseId = "6";
+    in.category = 4;
+    in.mass1 = 10;
+    in.stroke = 50;
+    in.values = {0.5, 0, 0, 0, 0};
+    for (auto _ : st) {
+        qel::ApplicationResult r = qel::runApplication(s, in, catalogue);
+        benchmark::DoNotOptimize(r.rows.data());
+    }
+}
+BENCHMARK(BM_EntryGivenStrokeRow);
+
+void BM_QelapplicationExport(benchmark::State& st) {
+    qelload::QellibLoader loader;
+    if (!loader.load(std::string(QEL_PROGRAM_DIR) + "/libQellib.so")) {
+        st.SkipWithError(loader.error().c_str());
+        return;
+    }
+    constexpr int32_t kHigh = 11;
+    int32_t count = 0, error = 0;
+    const char16_t* texts[4][kHigh + 1];
+    double cols[17][kHigh + 1];
+    int32_t category[kHigh + 1];
+    const double values[] = {0.5, 0, 0, 0, 0};
+    for (auto _ : st) {
+        loader.api().Qelapplication(
+            u"6", u"0000011", u"EUR", 4, 1, 1, 0, 0, 0, 0, 10, 0, 50, 20, values, 4, &count,
+            texts[0], kHigh, cols[0], kHigh, cols[1], kHigh, cols[2], kHigh, cols[3], kHigh,
+            cols[4], kHigh, cols[5], kHigh, cols[6], kHigh, cols[7], kHigh, cols[8], kHigh,
+            cols[9], kHigh, cols[10], kHigh, cols[11], kHigh, cols[12], kHigh, cols[13], kHigh,
+            cols[14], kHigh, cols[15], kHigh, cols[16], kHigh, texts[1], kHigh, texts[2], kHigh,
+            texts[3], kHigh, category, kHigh, &error);
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_QelapplicationExport);
+
+} // namespace

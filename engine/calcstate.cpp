@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "calcstate.hpp"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace qel {
+
+Candidate& CalcState::slot(int k) {
+    if (k < 1 || k > kCandidateSlots)
+        throw std::out_of_range("candidate slot " + std::to_string(k) + " does not exist");
+    return slots[static_cast<size_t>(k)];
+}
+
+const Candidate& CalcState::slot(int k) const {
+    return const_cast<CalcState*>(this)->slot(k);
+}
+
+Candidate* CalcState::slotOrNull(int k) {
+    if (k < 1 || k > kCandidateSlots)
+        return nullptr;
+    return &slots[static_cast<size_t>(k)];
+}
+
+const Candidate* CalcState::slotOrNull(int k) const {
+    return const_cast<CalcState*>(this)->slotOrNull(k);
+}
+
+int CalcState::storedCount() const {
+    const int n = CandidateIndex - 1;
+    if (n < 0)
+        return 0;
+    return n > kCandidateSlots ? kCandidateSlots : n;
+}
+
+void CalcState::loadNoteKeys() {
+    for (size_t i = 0; i < NoteKey.size(); ++i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "note__%02u", static_cast<unsigned>(i));
+        NoteKey[i] = buf;
+    }
+    NoteKey00a = "note__00a";
+}
+
+CalcState& calcState() {
+    static CalcState state;
+    return state;
+}
+
+void resetCandidates(CalcState& s) {
+    for (int k = 1; k <= kCandidateSlots; ++k) {
+        Candidate& c = s.slots[static_cast<size_t>(k)];
+        c.CandArticle = "-";
+        c.CandAccClass = "-";
+        c.CandW1 = c.CandW2 = c.CandW3 = c.CandW4 = 0;
+        c.CandImpactSpeed = c.CandEffectiveMass = c.CandSwingAngle = 0;
+        c.CandSupportForce = c.CandDecelTime = c.CandDeceleration = 0;
+        c.CandWeMin = c.CandWeMax = 0;
+        c.CandPrice = c.CandPriceWeb = 0;
+        c.CandMePercent = 0;
+        c.CandEmergencyFactor = 1.0;
+        c.CandCategory = -1;
+        c.CandCategoryDup = -1;
+        c.CandClass.clear();
+        c.CandPicture.clear();
+    }
+    s.CandidateIndex = 1;
+    s.CurArticle = "-";
+    s.CurStatus = "-";
+    s.CurAccClass = "-";
+    s.CurPrice = 0;
+    s.CurPriceWeb = 0;
+}
+
+} // namespace qel

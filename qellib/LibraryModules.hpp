@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// The modules of the library that the calculation entry works with: the catalogue side of a
+// calculation and the profile-damper calculation. Both live for the whole life of the library.
+#pragma once
+
+#include "Preselector.hpp"
+#include "application.hpp"
+
+namespace qellib {
+
+// The catalogue module that preselects and rates the products of a calculation.
+qel::Preselector& catalogueSelector();
+
+// The profile-damper calculation of category 3, or nullptr when this build has none.
+qel::ProfileDamperRoute* profileDamperRoute();
+
+} // namespace qellib

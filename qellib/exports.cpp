@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// The exported calculation functions of libQellib. Every body catches everything: no exception
+// crosses the C boundary, and no array is written past the highest index its caller passed.
+#include "qellib.h"
+
+#include "LibraryModules.hpp"
+#include "application.hpp"
+#include "calcstate.hpp"
+#include "fpguard.hpp"
+#include "Utf16.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts of the last calculation's rows. They stay valid until the next calculation that
+// writes rows replaces them.
+struct RowTexts {
+    std::vector<std::u16string> articles, notes, pictures;
+};
+
+RowTexts& rowTexts() {
+    static RowTexts texts;
+    return texts;
+}
+
+// Number of elements of an open array: 0 for a missing array or a negative High.
+int32_t capacity(const void* array, int32_t high) {
+    if (array == nullptr || high < 0)
+        return 0;
+    return high + 1;
+}
+
+template <typename T>
+void put(T* array, int32_t row, const T& value) {
+    array[row] = value;
+}
+
+} // namespace
+
+extern "C" {
+
+QEL_EXPORT void Qelapplication(
+    const char16_t* casetmp, const char16_t* environmenttmp, const char16_t* tmp_Waehrung,
+    int32_t categorytmp, int32_t xtmp, int32_t numbertmp, int32_t opttmp, int32_t sparetmp,
+    int32_t xtmp1, int32_t orderid, double mass1tmp, double mass2tmp, double stroketmp,
+    double temperaturetmp, const double* valuestmp, int32_t valuestmp_high, int32_t* counttmp,
+    const char16_t** resArticle, int32_t resArticle_high, double* resW1, int32_t resW1_high,
+    double* resW2, int32_t resW2_high, double* resW3, int32_t resW3_high, double* resUtil,
+    int32_t resUtil_high, double* resW4, int32_t resW4_high, double* resUtilHour,
+    int32_t resUtilHour_high, double* resVD, int32_t resVD_high, double* resMe,
+    int32_t resMe_high, double* resSupportForce, int32_t resSupportForce_high,
+    double* resDecelTime, int32_t resDecelTime_high, double* resDecel, int32_t resDecel_high,
+    double* resAngle, int32_t resAngle_high, double* resStroke, int32_t resStroke_high,
+    double* resWeMin, int32_t resWeMin_high, double* resWeMax, int32_t resWeMax_high,
+    double* resPrice, int32_t resPrice_high, double* resPriceWeb, int32_t resPriceWeb_high,
+    const char16_t** resNotes, int32_t resNotes_high, const char16_t** resPicture,
+    int32_t resPicture_high, const char16_t** resSpare, int32_t resSpare_high,
+    int32_t* resCategory, int32_t resCategory_high, int32_t* errortmp) {
+    (void)resSpare;
+    (void)resSpare_high;
+    try {
+        qel::ApplicationInput in;
+        in.caseId = qel::utf::toUtf8(casetmp);
+        in.environment = qel::utf::toUtf8(environmenttmp);
+        in.currency = qel::utf::toUtf8(tmp_Waehrung);
+        in.category = categorytmp;
+        in.xtmp = xtmp;
+        in.number = numbertmp;
+        in.opttmp = opttmp;
+        in.sparetmp = sparetmp;
+        in.xtmp1 = xtmp1;
+        in.orderid = orderid;
+        in.mass1 = mass1tmp;
+        in.mass2 = mass2tmp;
+        in.stroke = stroketmp;
+        in.temperature = temperaturetmp;
+        const int32_t valueCount = capacity(valuestmp, valuestmp_high);
+        in.values.assign(valuestmp, valuestmp + valueCount);
+
+        qel::FpGuard guard; // leaves the caller's floating-point flags as they were
+        const qel::ApplicationResult result = qel::runApplication(
+            qel::calcState(), in, qellib::catalogueSelector(), qellib::profileDamperRoute());
+
+        if (result.rowsValid) {
+            // The smallest array decides how many rows fit.
+            int32_t room = capacity(resArticle, resArticle_high);
+            for (int32_t c : {capacity(resW1, resW1_high), capacity(resW2, resW2_high),
+                              capacity(resW3, resW3_high), capacity(resUtil, resUtil_high),
+                              capacity(resW4, resW4_high), capacity(resUtilHour, resUtilHour_high),
+                              capacity(resVD, resVD_high), capacity(resMe, resMe_high),
+                              capacity(resSupportForce, resSupportForce_high),
+                              capacity(resDecelTime, resDecelTime_high),
+                              capacity(resDecel, resDecel_high), capacity(resAngle, resAngle_high),
+                              capacity(resStroke, resStroke_high),
+                              capacity(resWeMin, resWeMin_high), capacity(resWeMax, resWeMax_high),
+                              capacity(resPrice, resPrice_high),
+                              capacity(resPriceWeb, resPriceWeb_high),
+                              capacity(resNotes, resNotes_high),
+                              capacity(resPicture, resPicture_high),
+                              capacity(resCategory, resCategory_high)})
+                room = std::min(room, c);
+            const int32_t rows =
+                std::min<int32_t>(room, static_cast<int32_t>(result.rows.size()));
+
+            // Build every text first, then hand out pointers: the strings do not move after.
+            RowTexts fresh;
+            for (int32_t r = 0; r < rows; ++r) {
+                const qel::ResultRow& row = result.rows[static_cast<size_t>(r)];
+                fresh.articles.push_back(qel::utf::toUtf16(row.article));
+                fresh.notes.push_back(qel::utf::toUtf16(row.notes));
+                fresh.pictures.push_back(qel::utf::toUtf16(row.picture));
+            }
+            rowTexts() = std::move(fresh);
+            const RowTexts& texts = rowTexts();
+
+            for (int32_t r = 0; r < rows; ++r) {
+                const qel::ResultRow& row = result.rows[static_cast<size_t>(r)];
+                const auto i = static_cast<size_t>(r);
+                put(resW1, r, row.W1);
+                put(resW2, r, row.W2);
+                put(resW3, r, row.W3);
+                put(resUtil, r, row.util);
+                put(resW4, r, row.W4);
+                put(resUtilHour, r, row.utilHour);
+                put(resVD, r, row.vD);
+                put(resMe, r, row.me);
+                put(resSupportForce, r, row.supportForce);
+                put(resDecelTime, r, row.decelTime);
+                put(resDecel, r, row.decel);
+                put(resAngle, r, row.angle);
+                put(resStroke, r, row.stroke);
+                put(resNotes, r, texts.notes[i].c_str());
+                put(resPicture, r, texts.pictures[i].c_str());
+                put(resWeMin, r, row.weMin);
+                put(resWeMax, r, row.weMax);
+                put(resArticle, r, texts.articles[i].c_str());
+                if (row.hasPriceAndCategory) {
+                    put(resCategory, r, static_cast<int32_t>(row.category));
+                    put(resPrice, r, row.price);
+                    put(resPriceWeb, r, row.priceWeb);
+                }
+            }
+            if (counttmp)
+                *counttmp = rows;
+        }
+        if (errortmp)
+            *errortmp = result.error;
+    } catch (...) {
+        if (errortmp)
+            *errortmp = qel::kErrorRating;
+    }
+}
+
+QEL_EXPORT void Qelvtoh(double v, double* h) {
+    try {
+        qel::FpGuard guard;
+        if (h)
+            *h = v * v / 19.62;
+    } catch (...) {
+    }
+}
+
+QEL_EXPORT void Qelhtov(double h, double* v) {
+    try {
+        qel::FpGuard guard;
+        if (v)
+            *v = h < 0 ? std::nan("") : std::sqrt(h * 19.62);
+    } catch (...) {
+    }
+}
+
+QEL_EXPORT void Qelforce(double d1, double d2, double p, double* F) {
+    try {
+        qel::FpGuard guard;
+        if (F)
+            *F = ((d1 / 1000) * (d1 / 1000) - (d2 / 1000) * (d2 / 1000)) * p * 314159 / 4;
+    } catch (...) {
+    }
+}
+
+QEL_EXPORT void Qelvd(double a, double b, double c, double* x) {
+    try {
+        qel::FpGuard guard;
+        if (x)
+            *x = a / b * c / 1000;
+    } catch (...) {
+    }
+}
+
+QEL_EXPORT void Qeloldnew(uint8_t oldTypes) {
+    try {
+        qel::calcState().OldTypes = oldTypes == 1;
+    } catch (...) {
+    }
+}
+
+} // extern "C"

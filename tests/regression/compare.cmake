@@ -1,0 +1,15 @@
+# SPDX-License-Identifier: MIT
+# Runs qelcalc with the arguments of CASE_DIR/args and compares its output with CASE_DIR/expected.
+file(STRINGS ${CASE_DIR}/args args)
+execute_process(COMMAND ${QELCALC} ${args}
+    OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "qelcalc ended with ${status}: ${errors}")
+endif()
+file(READ ${CASE_DIR}/expected expected)
+if(NOT actual STREQUAL expected)
+    get_filename_component(name ${CASE_DIR} NAME)
+    file(WRITE ${OUT_DIR}/${name}.actual "${actual}")
+    message(FATAL_ERROR "output differs from ${CASE_DIR}/expected; "
+        "actual output in ${OUT_DIR}/${name}.actual\n${actual}")
+endif()

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+// qelcalc: batch calculations from the command line. Binds libQellib.so from its own folder at
+// run time, like the graphical program, and prints the result rows as a table or as JSON.
+#include "QellibLoader.hpp"
+#include "Utf16.hpp"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 20; // the result arrays hold twenty rows, like the program's result table
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const char* const kUsage =
+    "usage:\n"
+    "  qelcalc calc --case ID --category N [--env TEXT] [--currency CODE] [--cycles X]\n"
+    "               [--absorbers N] [--angular 0|1] [--hit-mode N] [--order N]\n"
+    "               [--mass1 KG] [--mass2 KG] [--stroke MM] [--temperature C]\n"
+    "               [--values v0,v1,v2,v3,v4] [--json]\n"
+    "  qelcalc vtoh V        drop height (m) for a speed V (m/s)\n"
+    "  qelcalc htov H        speed (m/s) after a drop of H (m)\n"
+    "  qelcalc force D1 D2 P cylinder force (N): piston D1, rod D2 (mm), pressure P (bar)\n"
+    "  qelcalc vd A B C      A/B*C/1000\n";
+
+double parseNumber(const std::string& what, const std::string& text) {
+    double value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (!text.empty() && *first == '+')
+        ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || ptr != last)
+        throw UsageError(what + ": \"" + text + "\" is not a number");
+    return value;
+}
+
+int parseInteger(const std::string& what, const std::string& text) {
+    long long value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (!text.empty() && *first == '+')
+        ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || ptr != last || value < INT32_MIN ||
+        value > INT32_MAX)
+        throw UsageError(what + ": \"" + text + "\" is not a whole number");
+    return static_cast<int>(value);
+}
+
+std::vector<double> parseList(const std::string& what, const std::string& text) {
+    std::vector<double> values;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        values.push_back(parseNumber(what, text.substr(start, comma - start)));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return values;
+}
+
+// Shortest text that reads back as the same double; "." as decimal separator.
+std::string num(double v) {
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v > 0 ? "inf" : "-inf";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// Ten significant digits for the readable table.
+std::string shortNum(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+std::string jsonNum(double v) { return std::isfinite(v) ? num(v) : "null"; }
+
+std::string jsonText(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+struct CalcOptions {
+    std::string caseId;
+    std::optional<int> category;
+    std::string env = "0000011";
+    std::string currency = "EUR";
+    int cycles = 1, absorbers = 1, angular = 0, hitMode = 0, order = 0;
+    double mass1 = 0, mass2 = 0, stroke = 0, temperature = 0;
+    std::vector<double> values{0, 0, 0, 0, 0};
+    bool json = false;
+};
+
+CalcOptions parseCalc(int argc, char** argv) {
+    CalcOptions o;
+    bool haveCase = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (opt == "--json") {
+            o.json = true;
+            continue;
+        }
+        if (opt.rfind("--", 0) != 0)
+            throw UsageError("unexpected argument \"" + opt + "\"");
+        const auto arg = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw UsageError(opt + " needs a value");
+            return argv[++i];
+        };
+        if (opt == "--case") { o.caseId = arg(); haveCase = true; }
+        else if (opt == "--category") o.category = parseInteger(opt, arg());
+        else if (opt == "--env") o.env = arg();
+        else if (opt == "--currency") o.currency = arg();
+        else if (opt == "--cycles") o.cycles = parseInteger(opt, arg());
+        else if (opt == "--absorbers") o.absorbers = parseInteger(opt, arg());
+        else if (opt == "--angular") o.angular = parseInteger(opt, arg());
+        else if (opt == "--hit-mode") o.hitMode = parseInteger(opt, arg());
+        else if (opt == "--order") o.order = parseInteger(opt, arg());
+        else if (opt == "--mass1") o.mass1 = parseNumber(opt, arg());
+        else if (opt == "--mass2") o.mass2 = parseNumber(opt, arg());
+        else if (opt == "--stroke") o.stroke = parseNumber(opt, arg());
+        else if (opt == "--temperature") o.temperature = parseNumber(opt, arg());
+        else if (opt == "--values") o.values = parseList(opt, arg());
+        else throw UsageError("unknown option \"" + opt + "\"");
+    }
+    if (!haveCase)
+        throw UsageError("calc needs --case");
+    if (!o.category)
+        throw UsageError("calc needs --category");
+    return o;
+}
+
+// The result arrays of one call. Cells the library leaves alone keep a marker (NaN, INT_MIN,
+// NULL) so that the output shows "not written" rather than an invented value.
+struct Results {
+    int32_t count = -1;
+    int32_t error = -1;
+    const char16_t* article[kRows]{};
+    const char16_t* notes[kRows]{};
+    const char16_t* picture[kRows]{};
+    const char16_t* spare[kRows]{};
+    double W1[kRows], W2[kRows], W3[kRows], util[kRows], W4[kRows], utilHour[kRows];
+    double vD[kRows], me[kRows], support[kRows], decelTime[kRows], decel[kRows], angle[kRows];
+    double stroke[kRows], weMin[kRows], weMax[kRows], price[kRows], priceWeb[kRows];
+    int32_t category[kRows];
+
+    Results() {
+        for (double* a : {W1, W2, W3, util, W4, utilHour, vD, me, support, decelTime, decel,
+                          angle, stroke, weMin, weMax, price, priceWeb})
+            for (int i = 0; i < kRows; ++i)
+                a[i] = std::nan("");
+        for (int i = 0; i < kRows; ++i)
+            category[i] = INT32_MIN;
+    }
+};
+
+std::string text(const char16_t* t) { return t ? qel::utf::toUtf8(t) : std::string(); }
+
+int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
+    const std::u16string caseId = qel::utf::toUtf16(o.caseId);
+    const std::u16string env = qel::utf::toUtf16(o.env);
+    const std::u16string currency = qel::utf::toUtf16(o.currency);
+    Results r;
+    const int32_t high = kRows - 1;
+    api.Qelapplication(
+        caseId.c_str(), env.c_str(), currency.c_str(), *o.category, o.cycles, o.absorbers,
+        o.angular, 0, o.hitMode, o.order, o.mass1, o.mass2, o.stroke, o.temperature,
+        o.values.data(), static_cast<int32_t>(o.values.size()) - 1, &r.count, r.article, high,
+        r.W1, high, r.W2, high, r.W3, high, r.util, high, r.W4, high, r.utilHour, high, r.vD,
+        high, r.me, high, r.support, high, r.decelTime, high, r.decel, high, r.angle, high,
+        r.stroke, high, r.weMin, high, r.weMax, high, r.price, high, r.priceWeb, high, r.notes,
+        high, r.picture, high, r.spare, high, r.category, high, &r.error);
+    const int rows = r.count < 0 ? 0 : (r.count > kRows ? kRows : r.count);
+
+    struct Field {
+        const char* key;
+        const double* values;
+    };
+    const Field fields[] = {
+        {"W1", r.W1},         {"W2", r.W2},           {"W3", r.W3},
+        {"util", r.util},     {"W4", r.W4},           {"util_hour", r.utilHour},
+        {"vD", r.vD},         {"me", r.me},           {"support_force", r.support},
+        {"decel_time", r.decelTime}, {"decel", r.decel}, {"angle", r.angle},
+        {"stroke", r.stroke}, {"we_min", r.weMin},    {"we_max", r.weMax},
+        {"price", r.price},   {"price_web", r.priceWeb},
+    };
+
+    if (o.json) {
+        std::string out = "{\n  \"case\": " + jsonText(o.caseId) +
+                          ",\n  \"category\": " + std::to_string(*o.category) +
+                          ",\n  \"error\": " + std::to_string(r.error) +
+                          ",\n  \"count\": " + (r.count < 0 ? "null" : std::to_string(r.count)) +
+                          ",\n  \"rows\": [";
+        for (int i = 0; i < rows; ++i) {
+            out += i ? ",\n    {" : "\n    {";
+            out += "\"article\": " + jsonText(text(r.article[i]));
+            for (const Field& f : fields)
+                out += std::string(", \"") + f.key + "\": " + jsonNum(f.values[i]);
+            out += ", \"notes\": " + jsonText(text(r.notes[i]));
+            out += ", \"picture\": " + jsonText(text(r.picture[i]));
+            out += ", \"category\": " +
+                   (r.category[i] == INT32_MIN ? std::string("null")
+                                               : std::to_string(r.category[i]));
+            out += "}";
+        }
+        out += rows ? "\n  ]\n}\n" : "]\n}\n";
+        std::fputs(out.c_str(), stdout);
+        return 0;
+    }
+
+    std::printf("case %s, category %d: error code %d, %d row(s)\n", o.caseId.c_str(),
+                *o.category, r.error, r.count < 0 ? 0 : r.count);
+    if (rows == 0)
+        return 0;
+    const auto line = [&](const char* key, auto cell) {
+        std::printf("%-14s", key);
+        for (int i = 0; i < rows; ++i)
+            std::printf(" %16s", cell(i).c_str());
+        std::printf("\n");
+    };
+    line("article", [&](int i) { return text(r.article[i]); });
+    for (const Field& f : fields)
+        line(f.key, [&](int i) {
+            return std::isnan(f.values[i]) ? std::string("-") : shortNum(f.values[i]);
+        });
+    line("category", [&](int i) {
+        return r.category[i] == INT32_MIN ? std::string("-") : std::to_string(r.category[i]);
+    });
+    line("picture", [&](int i) { return text(r.picture[i]); });
+    for (int i = 0; i < rows; ++i)
+        std::printf("notes %d: %s\n", i + 1, text(r.notes[i]).c_str());
+    return 0;
+}
+
+std::vector<double> parseSmall(const std::string& cmd, int argc, char** argv) {
+    std::vector<double> a;
+    for (int i = 2; i < argc; ++i)
+        a.push_back(parseNumber(cmd + " argument " + std::to_string(i - 1), argv[i]));
+    const size_t needed = cmd == "vtoh" || cmd == "htov" ? 1 : 3;
+    if (a.size() != needed)
+        throw UsageError(cmd + " needs " + std::to_string(needed) + " number(s)");
+    return a;
+}
+
+int runSmall(const qelload::QellibApi& api, const std::string& cmd, const std::vector<double>& a) {
+    double out = 0;
+    if (cmd == "vtoh")
+        api.Qelvtoh(a[0], &out);
+    else if (cmd == "htov")
+        api.Qelhtov(a[0], &out);
+    else if (cmd == "force")
+        api.Qelforce(a[0], a[1], a[2], &out);
+    else
+        api.Qelvd(a[0], a[1], a[2], &out);
+    std::printf("%s\n", num(out).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc < 2)
+            throw UsageError("no command given");
+        const std::string cmd = argv[1];
+        if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (cmd != "calc" && cmd != "vtoh" && cmd != "htov" && cmd != "force" && cmd != "vd")
+            throw UsageError("unknown command \"" + cmd + "\"");
+        // Check the arguments before binding the library.
+        CalcOptions options;
+        std::vector<double> numbers;
+        if (cmd == "calc")
+            options = parseCalc(argc, argv);
+        else
+            numbers = parseSmall(cmd, argc, argv);
+
+        qelload::QellibLoader loader;
+        if (!loader.load(qelload::QellibLoader::defaultPath())) {
+            std::fprintf(stderr, "qelcalc: %s\n", loader.error().c_str());
+            return 3;
+        }
+        if (cmd == "calc")
+            return runCalc(loader.api(), options);
+        return runSmall(loader.api(), cmd, numbers);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "qelcalc: %s\n%s", e.what(), kUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qelcalc: %s\n", e.what());
+        return 1;
+    }
+}
