@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DbError.hpp"
+#include "Table.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,10 @@ namespace dbc {
 // A statement on a folder of table files. Each table named in the statement is attached under
 // its own name (so "select ... from Recommend t1" runs unchanged); an encrypted table needs its
 // password given before open(). Reading a column that the result does not have throws DbError.
+// Column names are matched without regard to case. A few forms of the statement texts that SQLite
+// does not know are rewritten first: "UPDATE t1 SET t1.a= ... FROM A t1, B t2 WHERE ...",
+// "ISNULL(a, b)", "a = NULL" and "a <> NULL". The rows of a select are read completely by
+// open(); the tables are released again before open() returns.
 class Query {
 public:
     Query();
@@ -31,6 +36,12 @@ public:
     // Password of one encrypted table (matched without regard to case).
     void setPassword(const std::string& table, const std::string& password);
     void clearPasswords();
+
+    // Value of the statement parameter ":name" (also "@name" or "$name"). Texts that come from a
+    // user are always passed this way, never spliced into the statement text. Every parameter
+    // the statement holds needs a value. Kept until clearParams().
+    void setParam(const std::string& name, const FieldValue& value);
+    void clearParams();
 
     // Runs the statement. A select keeps its rows for reading; an insert, update or delete
     // writes the changed tables back atomically. Throws DbError on any failure.

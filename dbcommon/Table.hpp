@@ -21,7 +21,13 @@ struct ColumnDef {
 };
 
 // One table file opened by name on a folder: navigation, append/edit/post. Changes are kept in
-// memory and written back atomically on post().
+// memory and written back atomically on post(). Records are in the order they were added.
+// Navigation follows the data-set habit: first() on an empty table gives eof() and bof();
+// next() past the last record sets eof() and stays on it; last() goes to the last record and
+// sets eof(). Moving while appending or editing posts the record first. Reading a field while
+// appending or editing gives the value set so far.
+// When another program changed the file since open(), post() applies the change to the new
+// contents; editing a record that was deleted in between fails.
 class Table {
 public:
     Table();
@@ -45,8 +51,11 @@ public:
     bool eof() const;
     bool bof() const;
 
+    bool hasField(const std::string& column) const;
     bool isNull(const std::string& column) const;
     std::string text(const std::string& column) const;
+    std::u16string unicodeText(const std::string& column) const;
+    std::string memo(const std::string& column) const;
     double number(const std::string& column) const;
     int64_t integer(const std::string& column) const;
     bool logical(const std::string& column) const;
@@ -57,6 +66,7 @@ public:
     void setField(const std::string& column, const FieldValue& value);
     void post();                       // stores the record and writes the file
     void cancel();
+    void deleteRecord();               // deletes the current record and writes the file
 
 private:
     struct Impl;

@@ -16,21 +16,28 @@ inline constexpr const char* kTableExtension = ".qdt";
 // case, so that statements may spell it as they like.
 std::string tableFilePath(const std::string& folder, const std::string& name);
 
+// Whether table `name` exists in `folder` (a missing folder holds no tables).
+bool tableExists(const std::string& folder, const std::string& name);
+
 // Creates (or replaces) a table file holding one table with the given columns and rows.
 // An empty password writes a plain SQLite file. The write is atomic.
 void createTable(const std::string& folder, const std::string& name, const std::string& password,
                  const std::vector<ColumnDef>& columns,
                  const std::vector<std::vector<FieldValue>>& rows);
 
-// Maintenance of table files.
+// Maintenance of table files. Each takes the table's lock itself: do not call them on a table that
+// this program holds open exclusively through Table. The password of a plain table is ignored;
+// encrypting an encrypted table or decrypting a plain one changes nothing.
 void encryptTable(const std::string& folder, const std::string& name, const std::string& password);
 void decryptTable(const std::string& folder, const std::string& name, const std::string& password);
 // Creates table `target` with the columns and indexes of `source`, without rows.
 void copyStructure(const std::string& folder, const std::string& source,
                    const std::string& sourcePassword, const std::string& target,
                    const std::string& targetPassword);
+// Creates (or replaces) index `indexName` on the column list `expression` (e.g. "variableformer").
 void createIndex(const std::string& folder, const std::string& name, const std::string& password,
-                 const std::string& indexName, const std::string& expression);
+                 const std::string& indexName, const std::string& expression,
+                 bool unique = false);
 // Rebuilds every index of the table (the "collation mismatch" repair).
 void repairIndexes(const std::string& folder, const std::string& name, const std::string& password);
 bool isEncrypted(const std::string& folder, const std::string& name);

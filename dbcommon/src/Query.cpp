@@ -1,0 +1,421 @@
+// SPDX-License-Identifier: MIT
+#include "Query.hpp"
+
+#include "SqlText.hpp"
+#include "TableFile.hpp"
+#include "TableStore.hpp"
+#include "Values.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace dbc {
+
+using namespace detail;
+
+namespace {
+
+// SQLite attaches at most this many databases to one connection.
+constexpr size_t kMaxTables = 10;
+constexpr int kWriteLockWaitMs = 2000;
+
+struct StmtCloser {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+struct Attached {
+    std::string name; // table name as the file spells it
+    std::string path;
+    ImagePtr image;
+    bool writable = false;
+};
+
+
+// Puts `image` into the attached schema `schema`: read-only in place, or as a private copy.
+void attachImage(sqlite3* db, const std::string& schema, const TableImage& image,
+                    bool readOnly) {
+    if (!readOnly) {
+        loadWritable(db, schema.c_str(), image.bytes, schema);
+        return;
+    }
+    // The cached image is read in place, without a copy; SQLite never writes to it.
+    auto* data = const_cast<unsigned char*>(image.bytes.data());
+    const auto size = sqlite3_int64(image.bytes.size());
+    if (sqlite3_deserialize(db, schema.c_str(), data, size, size, SQLITE_DESERIALIZE_READONLY) !=
+        SQLITE_OK)
+        throw DbError("The table \"" + schema + "\" cannot be opened: " + sqlite3_errmsg(db));
+}
+
+// A connection per thread and folder that keeps table images attached between statements, so
+// that a repeated read pays neither attaching nor reading the schema again. Each statement
+// re-checks every table it names: a changed file, a missing file or a table it may not read
+// (no password) is detached or replaced before the statement runs.
+struct ReadConnection {
+    SqlitePtr db;
+    struct Entry {
+        std::string schema;
+        ImagePtr image; // keeps the attached bytes alive
+        uint64_t lastUse = 0;
+    };
+    std::map<std::string, Entry> attached; // lower-case table name
+    uint64_t clock = 0;
+    uint64_t lastUse = 0;
+};
+
+constexpr size_t kMaxReadConnections = 4;
+
+std::map<std::string, ReadConnection>& readConnections() {
+    thread_local std::map<std::string, ReadConnection> connections;
+    return connections;
+}
+
+void detach(ReadConnection& rc, std::map<std::string, ReadConnection::Entry>::iterator it) {
+    execSql(rc.db.get(), "DETACH " + quoteName(it->second.schema), "A table cannot be closed");
+    rc.attached.erase(it);
+}
+
+sqlite3* readConnection(const std::string& folder, const std::vector<std::string>& names,
+                        const std::vector<Attached>& tables) {
+    auto& all = readConnections();
+    static uint64_t useCounter = 0;
+    auto found = all.find(folder);
+    if (found == all.end()) {
+        if (all.size() >= kMaxReadConnections) {
+            auto oldest = std::min_element(all.begin(), all.end(), [](auto& a, auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+            all.erase(oldest);
+        }
+        found = all.emplace(folder, ReadConnection{}).first;
+        found->second.db = openMemoryDb();
+    }
+    ReadConnection& rc = found->second;
+    rc.lastUse = ++useCounter;
+    try {
+        // Named but not to be read now: detach.
+        for (const std::string& name : names) {
+            const std::string low = lowerAscii(name);
+            auto it = rc.attached.find(low);
+            if (it == rc.attached.end()) continue;
+            const bool wanted = std::any_of(tables.begin(), tables.end(), [&](const Attached& a) {
+                return equalsNoCase(a.name, name) && a.image == it->second.image;
+            });
+            if (!wanted) detach(rc, it);
+        }
+        for (const Attached& a : tables) {
+            const std::string low = lowerAscii(a.name);
+            auto it = rc.attached.find(low);
+            if (it != rc.attached.end()) {
+                it->second.lastUse = ++rc.clock;
+                continue;
+            }
+            while (rc.attached.size() >= kMaxTables) {
+                // Make room: detach the table used longest ago that this statement does not read.
+                auto victim = rc.attached.end();
+                for (auto e = rc.attached.begin(); e != rc.attached.end(); ++e) {
+                    const bool needed =
+                        std::any_of(tables.begin(), tables.end(),
+                                    [&](const Attached& t) { return lowerAscii(t.name) == e->first; });
+                    if (!needed && (victim == rc.attached.end() ||
+                                    e->second.lastUse < victim->second.lastUse))
+                        victim = e;
+                }
+                if (victim == rc.attached.end())
+                    throw DbError("The statement reads more than " + std::to_string(kMaxTables) +
+                                  " tables");
+                detach(rc, victim);
+            }
+            execSql(rc.db.get(), "ATTACH ':memory:' AS " + quoteName(a.name),
+                    "The table \"" + a.name + "\" cannot be opened");
+            rc.attached[low] = ReadConnection::Entry{a.name, a.image, ++rc.clock};
+            attachImage(rc.db.get(), a.name, *a.image, true);
+        }
+    } catch (...) {
+        all.erase(found); // start afresh next time
+        throw;
+    }
+    return rc.db.get();
+}
+
+} // namespace
+
+struct Query::Impl {
+    std::string folder;
+    std::string sql;
+    std::map<std::string, std::string> passwords; // lower-case table name -> password
+    std::vector<std::pair<std::string, FieldValue>> params;
+
+    bool open = false;
+    std::vector<std::string> columns;
+    std::vector<bool> logical;
+    std::unordered_map<std::string, size_t> columnIndex; // lower-case name -> first column
+    std::vector<std::vector<FieldValue>> rows;
+    size_t current = 0;
+    bool eof = true;
+
+    std::string passwordOf(const std::string& table) const {
+        auto it = passwords.find(lowerAscii(table));
+        return it == passwords.end() ? std::string() : it->second;
+    }
+
+    const FieldValue& field(const std::string& column, bool* isLogical = nullptr) const {
+        if (!open) throw DbError("The query is not open");
+        auto it = columnIndex.find(lowerAscii(column));
+        if (it == columnIndex.end())
+            throw DbError("The field \"" + column + "\" is not part of the result");
+        if (rows.empty()) throw DbError("The query has no current record");
+        if (isLogical) *isLogical = logical[it->second];
+        return rows[current][it->second];
+    }
+
+    int run(bool keepRows);
+};
+
+int Query::Impl::run(bool keepRows) {
+    open = false;
+    columns.clear();
+    logical.clear();
+    columnIndex.clear();
+    rows.clear();
+    current = 0;
+    eof = true;
+
+    const PreparedText text = prepareSqlText(sql);
+    if (text.kind == StatementKind::Other)
+        throw DbError("Only select, insert, update and delete statements can be run: " + sql);
+    const bool writing = text.kind != StatementKind::Read;
+    const auto tables = listTables(folder); // fails for a missing folder
+
+    // Every table file whose name the statement holds as a word.
+    std::vector<Attached> attached;
+    for (const std::string& name : text.names) {
+        const std::string file = findTableFile(*tables, name);
+        if (file.empty()) continue;
+        Attached a;
+        a.name = file.substr(0, file.size() - std::string(kTableExtension).size());
+        a.path = folder + "/" + file;
+        a.writable = writing && equalsNoCase(a.name, text.target);
+        attached.push_back(std::move(a));
+    }
+    if (writing && std::none_of(attached.begin(), attached.end(),
+                                [](const Attached& a) { return a.writable; }))
+        throw DbError("The table \"" + text.target + "\" does not exist in the folder \"" +
+                      folder + "\"");
+    if (attached.size() > kMaxTables)
+        throw DbError("The statement reads more than " + std::to_string(kMaxTables) +
+                      " tables: " + sql);
+
+    TableLock lock;
+    for (const Attached& a : attached)
+        if (a.writable) lock = TableLock(a.path, a.name, kWriteLockWaitMs);
+
+    std::vector<std::string> withoutPassword;
+    for (auto it = attached.begin(); it != attached.end();) {
+        const std::string password = passwordOf(it->name);
+        if (password.empty() && !it->writable && fileIsEncrypted(it->path)) {
+            // Maybe only a column of that name; fails below if the statement reads the table.
+            withoutPassword.push_back(it->name);
+            it = attached.erase(it);
+            continue;
+        }
+        it->image = loadImage(it->path, it->name, password);
+        ++it;
+    }
+
+    // A write works on a connection of its own with a private copy of the written table; a read
+    // uses this thread's connection for the folder, which keeps the images attached.
+    SqlitePtr ownDb;
+    sqlite3* db = nullptr;
+    if (writing) {
+        ownDb = openMemoryDb();
+        db = ownDb.get();
+        for (const Attached& a : attached) {
+            execSql(db, "ATTACH ':memory:' AS " + quoteName(a.name),
+                    "The table \"" + a.name + "\" cannot be opened");
+            attachImage(db, a.name, *a.image, !a.writable);
+        }
+    } else {
+        db = readConnection(folder, text.names, attached);
+    }
+
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, text.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(db);
+        for (const std::string& name : withoutPassword)
+            if (equalsNoCase(msg, "no such table: " + name))
+                throw DbError("The table \"" + name + "\" cannot be opened: no password given");
+        throw DbError("The statement cannot be run in \"" + folder + "\": " + msg + "\n" + sql);
+    }
+    StmtPtr stmt(raw);
+
+    const int paramCount = sqlite3_bind_parameter_count(stmt.get());
+    std::vector<bool> bound(size_t(paramCount) + 1, false);
+    for (const auto& [name, value] : params) {
+        int index = 0;
+        if (!name.empty() && (name[0] == ':' || name[0] == '@' || name[0] == '$')) {
+            index = sqlite3_bind_parameter_index(stmt.get(), name.c_str());
+        } else {
+            for (const char* prefix : {":", "@", "$"})
+                if (!index) index = sqlite3_bind_parameter_index(stmt.get(), (prefix + name).c_str());
+        }
+        if (index == 0) continue; // a value for another statement of the same query
+        bindValue(stmt.get(), index, value);
+        bound[size_t(index)] = true;
+    }
+    for (int i = 1; i <= paramCount; ++i)
+        if (!bound[size_t(i)]) {
+            const char* pname = sqlite3_bind_parameter_name(stmt.get(), i);
+            throw DbError(std::string("The statement parameter \"") + (pname ? pname : "?") +
+                          "\" has no value");
+        }
+
+    const int columnCount = sqlite3_column_count(stmt.get());
+    for (int i = 0; i < columnCount; ++i) {
+        const char* name = sqlite3_column_name(stmt.get(), i);
+        columns.emplace_back(name ? name : "");
+        logical.push_back(isLogicalType(sqlite3_column_decltype(stmt.get(), i)));
+        columnIndex.emplace(lowerAscii(columns.back()), size_t(i));
+    }
+    for (;;) {
+        const int rc = sqlite3_step(stmt.get());
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW)
+            throw DbError("The statement failed in \"" + folder + "\": " +
+                          sqlite3_errmsg(db) + "\n" + sql);
+        if (!keepRows) continue;
+        std::vector<FieldValue> row;
+        row.reserve(size_t(columnCount));
+        for (int i = 0; i < columnCount; ++i) row.push_back(columnValue(stmt.get(), i));
+        rows.push_back(std::move(row));
+    }
+    const int changed = writing ? sqlite3_changes(db) : 0;
+    stmt.reset();
+
+    if (writing && changed > 0) {
+        for (const Attached& a : attached) {
+            if (!a.writable) continue;
+            writeImage(a.path, a.name, serializeSchema(db, a.name.c_str()),
+                       a.image->encrypted ? passwordOf(a.name) : std::string(), a.image.get());
+        }
+    }
+    ownDb.reset();
+
+    open = keepRows;
+    eof = rows.empty();
+    return changed;
+}
+
+Query::Query() : m(std::make_unique<Impl>()) {}
+Query::~Query() = default;
+
+void Query::setFolder(const std::string& folder) {
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    m->folder = f;
+}
+const std::string& Query::folder() const { return m->folder; }
+
+void Query::clearSql() { m->sql.clear(); }
+void Query::addSql(const std::string& text) {
+    if (!m->sql.empty()) m->sql += '\n';
+    m->sql += text;
+}
+void Query::setSql(const std::string& text) {
+    clearSql();
+    addSql(text);
+}
+const std::string& Query::sql() const { return m->sql; }
+
+void Query::setPassword(const std::string& table, const std::string& password) {
+    m->passwords[lowerAscii(table)] = password;
+}
+void Query::clearPasswords() { m->passwords.clear(); }
+
+void Query::setParam(const std::string& name, const FieldValue& value) {
+    for (auto& p : m->params)
+        if (p.first == name) {
+            p.second = value;
+            return;
+        }
+    m->params.emplace_back(name, value);
+}
+void Query::clearParams() { m->params.clear(); }
+
+void Query::open() {
+    try {
+        m->run(true);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+int Query::execute() {
+    try {
+        const int n = m->run(false);
+        close();
+        return n;
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Query::close() {
+    m->open = false;
+    m->rows.clear();
+    m->columns.clear();
+    m->logical.clear();
+    m->columnIndex.clear();
+    m->current = 0;
+    m->eof = true;
+}
+
+bool Query::isOpen() const { return m->open; }
+int Query::recordCount() const { return m->open ? int(m->rows.size()) : 0; }
+
+void Query::first() {
+    m->current = 0;
+    m->eof = m->rows.empty();
+}
+
+void Query::next() {
+    if (m->current + 1 < m->rows.size()) ++m->current;
+    else m->eof = true;
+}
+
+bool Query::eof() const { return !m->open || m->eof; }
+
+bool Query::hasField(const std::string& column) const {
+    return m->columnIndex.count(lowerAscii(column)) != 0;
+}
+bool Query::isNull(const std::string& column) const {
+    return std::holds_alternative<std::monostate>(m->field(column));
+}
+std::string Query::text(const std::string& column) const {
+    bool logical = false;
+    const FieldValue& v = m->field(column, &logical);
+    return valueText(v, logical);
+}
+std::u16string Query::unicodeText(const std::string& column) const {
+    return utf8ToUtf16(text(column));
+}
+double Query::number(const std::string& column) const {
+    return valueNumber(m->field(column), column);
+}
+int64_t Query::integer(const std::string& column) const {
+    return valueInteger(m->field(column), column);
+}
+bool Query::logical(const std::string& column) const {
+    return valueLogical(m->field(column), column);
+}
+std::string Query::memo(const std::string& column) const { return text(column); }
+std::vector<uint8_t> Query::bytes(const std::string& column) const {
+    return valueBytes(m->field(column));
+}
+
+} // namespace dbc
