@@ -104,7 +104,7 @@ class Store:
         self.tables = {}
         manifest = qelcsv.read_manifest(os.path.join(data_dir, "tables.tsv"))
         seen = set()
-        for name, source, folder, picture in manifest:
+        for name, source, folder, picture, indexes in manifest:
             if name.lower() in seen:
                 failures.add("tables.tsv: table %s listed twice" % name)
             seen.add(name.lower())
@@ -126,9 +126,12 @@ class Store:
                 failures.add(str(e))
                 continue
             self.sources[name] = src
-            self._load(name, src)
+            try:
+                self._load(name, src, qelcsv.parse_indexes(indexes))
+            except (qelcsv.SourceError, sqlite3.Error) as e:
+                failures.add("%s: %s" % (name, e))
 
-    def _load(self, name, src):
+    def _load(self, name, src, indexes):
         uri = "file:qelcheck_%s?mode=memory&cache=shared" % name
         con = sqlite3.connect(uri, uri=True)
         decl = {"TEXT": "TEXT", "MEMO": "TEXT", "REAL": "REAL", "INTEGER": "INTEGER",
@@ -138,6 +141,9 @@ class Store:
         marks = ", ".join("?" for _ in src.columns)
         rows = [[(1 if v else 0) if isinstance(v, bool) else v for v in r] for r in src.rows]
         con.executemany('insert into "%s" values (%s)' % (name, marks), rows)
+        for unique, index, columns in indexes:
+            con.execute('create %sindex "%s" on "%s" (%s)'
+                        % ("unique " if unique else "", index, name, columns))
         con.commit()
         self.keepers[name] = con
         self.tables[name] = uri

@@ -984,23 +984,62 @@ def build(out_dir):
 SEEDED = {"Talix": TALIX_COLUMNS}
 
 
+# Indexes the table build creates (qeltables: NAME(columns), "unique " in front for unique).
+INDEXES = {
+    "articleslist": "unique ARTICLE_CURRENCY(article,currency)",
+    "articleslist_obs": "unique ARTICLE_CURRENCY(article,currency)",
+    "articlesintlist": "unique ARTICLE_CURRENCY(article,currency)",
+    "calc_settings1": "SQL_GROUP(sql_group)",
+    "calc_settings1_obs": "SQL_GROUP(sql_group)",
+    "calc_settings": "SQL_GROUP(sql_group)",
+}
+for _table in ("Recommend", "Adjust", "Softcontact", "Emergency", "Korvanter", "Clamping",
+               "Quon"):
+    INDEXES[_table] = "unique ARTICLE(article)"
+    if _table not in ("Korvanter", "Clamping", "Quon"):
+        INDEXES[_table + "_obs"] = "unique ARTICLE(article)"
+
+MANIFEST_COMMENT = [
+    "# Tables that the build writes into the program folder (see README.md in this folder).",
+    "# Columns, separated by one TAB: table name, source CSV below data/, output folder below "
+    "the",
+    "# program folder, password picture name (data/security/<name>.bmp) or \"-\" for a plain "
+    "table,",
+    "# and optionally the indexes: \"NAME(columns)\" separated by \";\", \"unique \" in front "
+    "for unique.",
+]
+
+
 def manifest_rows(written):
     rows = []
     for table, name in written + [(t, t + ".csv") for t in SEEDED]:
         picture = "Bitmap_2" if table in BITMAP_2 else "Bitmap_1"
-        rows.append((table, "catalogue/" + name, "data_DBT", picture))
+        rows.append((table, "catalogue/" + name, "data_DBT", picture, INDEXES.get(table, "")))
     return rows
 
 
 def update_manifest(path, rows):
-    header = "name\tsource\tfolder\tpicture"
-    lines = []
+    """Replaces this generator's rows of the table list and keeps every other line."""
+    head, body = [], []
     if os.path.exists(path):
         with open(path, "r", encoding="utf-8") as f:
             lines = [l.rstrip("\n") for l in f]
+        seen_header = False
+        for line in lines:
+            if not seen_header:
+                head.append(line)
+                if line.strip() and not line.lstrip().startswith("#"):
+                    seen_header = True
+            else:
+                body.append(line)
+        if not seen_header:
+            head = []
+    if not head:
+        head = MANIFEST_COMMENT + ["\t".join(qelcsv.MANIFEST_HEADER)]
+    columns = len(head[-1].split("\t"))
     mine = {r[0] for r in rows}
-    kept = [l for l in lines[1:] if l.strip() and l.split("\t")[0] not in mine]
-    out = [header] + kept + ["\t".join(r) for r in rows]
+    kept = [l for l in body if l.strip() and l.split("\t")[0] not in mine]
+    out = head + kept + ["\t".join(r[:columns]) for r in rows]
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 

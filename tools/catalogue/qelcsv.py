@@ -207,18 +207,48 @@ def read_table(path):
     return TableSource(comments, columns, rows)
 
 
+MANIFEST_HEADER = ["name", "source", "folder", "picture", "indexes"]
+
+
 def read_manifest(path):
-    """data/tables.tsv: [(name, source, folder, picture)] in file order."""
+    """data/tables.tsv: [(name, source, folder, picture, indexes)] in file order.
+
+    Blank lines and lines starting with '#' are skipped; the first other line is the header
+    (name, source, folder, picture and optionally indexes); indexes may be empty."""
     entries = []
+    header = None
     with open(path, "r", encoding="utf-8") as f:
         lines = [l.rstrip("\r\n") for l in f]
-    if not lines or lines[0].split("\t") != ["name", "source", "folder", "picture"]:
-        raise SourceError("%s: header must be name, source, folder, picture (tab separated)" % path)
-    for no, line in enumerate(lines[1:], start=2):
-        if not line.strip() or line.startswith("#"):
+    for no, line in enumerate(lines, start=1):
+        if not line.strip() or line.lstrip().startswith("#"):
             continue
         parts = line.split("\t")
-        if len(parts) != 4:
-            raise SourceError("%s:%d: expected 4 tab-separated fields" % (path, no))
-        entries.append(tuple(parts))
+        if header is None:
+            if parts not in (MANIFEST_HEADER[:4], MANIFEST_HEADER):
+                raise SourceError("%s:%d: header must be name, source, folder, picture[, indexes]"
+                                  " (tab separated)" % (path, no))
+            header = parts
+            continue
+        if len(parts) not in (4, 5):
+            raise SourceError("%s:%d: expected 4 or 5 tab-separated fields" % (path, no))
+        entries.append(tuple(parts) + (("",) if len(parts) == 4 else ()))
+    if header is None:
+        raise SourceError("%s: no header line" % path)
     return entries
+
+
+def parse_indexes(spec):
+    """[(unique, name, columns text)] of an indexes field: NAME(cols);unique NAME2(cols)."""
+    out = []
+    for part in spec.split(";"):
+        part = part.strip()
+        if not part:
+            continue
+        unique = part.lower().startswith("unique ")
+        if unique:
+            part = part[7:].strip()
+        open_at = part.find("(")
+        if open_at <= 0 or not part.endswith(")"):
+            raise SourceError("index %r is not of the form NAME(columns)" % part)
+        out.append((unique, part[:open_at].strip(), part[open_at + 1:-1].strip()))
+    return out
