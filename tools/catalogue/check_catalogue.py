@@ -528,11 +528,15 @@ def run_statements(store, failures):
         if numbers != list(range(1, len(numbers) + 1)):
             failures.add("sort orders %s are numbered %s; the menu numbers them 1..n"
                          % (group, numbers))
-    _, other_orders = store.query("select factor1 from calc_settings where ((sql_group='order')"
-                                  " and (active=True)) order by factor1")
-    if [int(r[0]) for r in other_orders] != orders:
-        failures.add("calc_settings sort orders %s do not match calc_settings1 %s"
-                     % ([int(r[0]) for r in other_orders], orders))
+    # The menu numbers come from calc_settings1; the other settings tables must know them too.
+    for table, group, expected in (("calc_settings", "order", orders),
+                                   ("calc_settings1_obs", "order", orders),
+                                   ("calc_settings1_obs", "ordertalix", talix_orders)):
+        _, rows = store.query("select factor1 from " + table + " where ((sql_group='" + group
+                              + "') and (active=True)) order by factor1")
+        if [int(r[0]) for r in rows] != expected:
+            failures.add("%s sort orders %s %s do not match calc_settings1 %s"
+                         % (table, group, [int(r[0]) for r in rows], expected))
 
     rated_groups = [  # category, xtmp, hit mode, rows needed for typical inputs
         (0, 120, 0, True), (0, -1, 0, True), (0, 120, 2, True), (0, 0, 0, True),
