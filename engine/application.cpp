@@ -3,6 +3,7 @@
 
 #include "cases.hpp"
 #include "fpguard.hpp"
+#include "notes.hpp"
 
 #include <cmath>
 #include <exception>
@@ -111,7 +112,6 @@ void preselectAndRate(CalcState& s, const ApplicationInput& in, Preselector& cat
 
 // Step 6: one row per stored candidate.
 void writeCandidateRows(CalcState& s, const ApplicationInput& in, ApplicationResult& result) {
-    (void)in;
     const int count = s.storedCount();
     for (int k = 1; k <= count; ++k) {
         Candidate& c = s.slot(k);
@@ -129,6 +129,7 @@ void writeCandidateRows(CalcState& s, const ApplicationInput& in, ApplicationRes
         row.decel = c.CandDeceleration;
         row.angle = c.CandSwingAngle;
         row.stroke = c.CandStroke;
+        BuildNotes(s, k, in.sparetmp, in.category);
         row.notes = s.CandNotes[static_cast<size_t>(k)];
         row.picture = c.CandPicture;
         row.weMin = c.CandWeMin;

@@ -2,6 +2,7 @@
 #include "cases.hpp"
 
 #include "fpguard.hpp"
+#include "textrules.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -126,13 +127,6 @@ void commonTail(CalcState& s, Candidate* cand) {
         s.SupportForce = s.W4 + s.W2;
         s.DecelTime = s.AbsorberCount * cand->CandStroke;
     }
-}
-
-bool beginsWith(std::string_view text, std::string_view code) {
-    return text.substr(0, code.size()) == code;
-}
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 } // namespace
@@ -508,13 +502,13 @@ void runCaseFormulas(CalcState& s) {
 
 double supportForceFactor(std::string_view a) {
     const std::string_view p3 = a.substr(0, 3);
-    if (p3 == "ZWF" || p3 == "ZWX" || (p3 == "ZVZ" && endsWith(a, "WZFxxxx")))
+    if (p3 == "ZWF" || p3 == "ZWX" || (p3 == "ZVZ" && text::endsWith(a, "WZFxxxx")))
         return 1.1;
     for (std::string_view code : {"ZVZ33", "ZVZ45", "ZVZ64", "ZVZ300", "ZVZ650"})
-        if (beginsWith(a, code))
+        if (text::beginsWith(a, code))
             return 1.5;
     for (std::string_view code : {"VH", "JH", "ZW", "ZVZ", "JVH", "JJH", "JZVZ"})
-        if (beginsWith(a, code))
+        if (text::beginsWith(a, code))
             return 1.2;
     return 1.5;
 }

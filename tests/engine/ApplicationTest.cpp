@@ -144,6 +144,10 @@ TEST_F(Application, RowsComeFromTheSlotsWithCustomEndingsReplaced) {
     EXPECT_EQ(99999, r.rows[1].priceWeb);
     EXPECT_EQ("pic.png", r.rows[1].picture);
     EXPECT_TRUE(r.rows[1].hasPriceAndCategory);
+    // The notes are built before the ending is replaced.
+    EXPECT_EQ("note__30", r.rows[0].notes);
+    EXPECT_EQ("note__20 note__29 note__30", r.rows[2].notes); // W3 = 30 J
+    EXPECT_EQ(r.rows[2].notes, s.CandNotes[3]);
 }
 
 TEST(CustomEnding, EveryOccurrence) {
