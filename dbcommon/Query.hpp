@@ -56,6 +56,11 @@ public:
     void next();
     bool eof() const;
 
+    // The result's columns in order, and reading by position (0-based).
+    std::vector<std::string> columnNames() const;
+    bool isNullAt(int index) const;
+    std::string textAt(int index) const;
+
     bool hasField(const std::string& column) const;
     bool isNull(const std::string& column) const;
     std::string text(const std::string& column) const;      // UTF-8; NULL gives ""

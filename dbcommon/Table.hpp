@@ -43,6 +43,7 @@ public:
     bool isOpen() const;
 
     std::vector<std::string> columns() const;
+    std::vector<ColumnDef> columnDefs() const; // names with their declared types
     int recordCount() const;
     void first();
     void next();

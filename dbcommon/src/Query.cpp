@@ -172,6 +172,14 @@ struct Query::Impl {
         return rows[current][it->second];
     }
 
+    const FieldValue& fieldAt(int index) const {
+        if (!open) throw DbError("The query is not open");
+        if (index < 0 || size_t(index) >= columns.size())
+            throw DbError("The result has no column " + std::to_string(index));
+        if (rows.empty()) throw DbError("The query has no current record");
+        return rows[current][size_t(index)];
+    }
+
     int run(bool keepRows);
 };
 
@@ -389,6 +397,17 @@ void Query::next() {
 }
 
 bool Query::eof() const { return !m->open || m->eof; }
+
+std::vector<std::string> Query::columnNames() const { return m->columns; }
+
+bool Query::isNullAt(int index) const {
+    return std::holds_alternative<std::monostate>(m->fieldAt(index));
+}
+
+std::string Query::textAt(int index) const {
+    const FieldValue& v = m->fieldAt(index);
+    return valueText(v, m->logical[size_t(index)]);
+}
 
 bool Query::hasField(const std::string& column) const {
     return m->columnIndex.count(lowerAscii(column)) != 0;

@@ -47,6 +47,7 @@ struct Table::Impl {
     SqlitePtr db;
 
     std::vector<std::string> columns;
+    std::vector<std::string> types;
     std::vector<bool> logical;
     std::unordered_map<std::string, size_t> columnIndex;
     std::vector<Record> records;
@@ -109,12 +110,15 @@ struct Table::Impl {
 
     void loadRecords() {
         columns.clear();
+        types.clear();
         logical.clear();
         columnIndex.clear();
         records.clear();
         StmtPtr info = prepare(db.get(), "PRAGMA table_info(" + quoteName(sqlName) + ")", name);
         while (sqlite3_step(info.get()) == SQLITE_ROW) {
             columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2));
+            types.emplace_back(type ? type : "");
             logical.push_back(
                 isLogicalType(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))));
             columnIndex.emplace(lowerAscii(columns.back()), columns.size() - 1);
@@ -247,6 +251,13 @@ std::vector<std::string> Table::columns() const {
     m->requireOpen();
     return m->columns;
 }
+std::vector<ColumnDef> Table::columnDefs() const {
+    m->requireOpen();
+    std::vector<ColumnDef> out;
+    for (size_t i = 0; i < m->columns.size(); ++i) out.push_back({m->columns[i], m->types[i]});
+    return out;
+}
+
 int Table::recordCount() const { return int(m->records.size()); }
 
 void Table::first() {
