@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Cost of reading catalogue tables through the store: a first (cold) statement pays key
 // derivation and decryption, later (warm) ones only SQLite.
+#include "Locations.hpp"
+#include "PicturePassword.hpp"
 #include "Query.hpp"
 #include "TableFile.hpp"
 #include "TableStore.hpp"
@@ -87,6 +89,68 @@ BENCHMARK_CAPTURE(warmQuery, join, kJoin)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 namespace {
+
 const char* kOneRow = "select price from articleslist where article = 'MC1200'";
 BENCHMARK_CAPTURE(warmQuery, onerow, kOneRow)->Unit(benchmark::kMicrosecond);
+
+// The shipped catalogue as the preselection reads it: the settings row, then its candidate
+// statement completed for region 0, 20 degrees, no options, any stroke, ordered by energy.
+void catalogueCalculation(benchmark::State& state) {
+    const std::string folder = std::string(QEL_PROGRAM_DIR) + "/data_DBT";
+    if (!dbc::tableExists(folder, "calc_settings1")) {
+        state.SkipWithError("the program folder holds no catalogue; build target qel_data first");
+        return;
+    }
+    dbc::setProgramFolderOverride(QEL_PROGRAM_DIR);
+    const std::string pw1 = dbc::picturePasswordByName("Bitmap_1");
+    const std::string pw2 = dbc::picturePasswordByName("Bitmap_2");
+    auto run = [&](const std::string& sql, const char* column, std::string* first) {
+        dbc::Query q;
+        q.setFolder(folder);
+        for (const char* t : {"calc_settings1", "Recommend", "Adjust", "Softcontact", "Emergency"})
+            q.setPassword(t, pw1);
+        q.setPassword("articleslist", pw2);
+        q.setSql(sql);
+        q.open();
+        int64_t n = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            if (first && first->empty()) *first = q.text(column);
+            ++n;
+        }
+        return n;
+    };
+    auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+        for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    int64_t rows = 0;
+    for (auto _ : state) {
+        std::string statement;
+        run("select sql_statement,factor1,factor2,factor3,min_capacity,min_results,max_results,"
+            "check_class from calc_settings1 where ((sql_group='recommended_adj') and "
+            "(active=True)and ((version=0) or (version=2)))",
+            "sql_statement", &statement);
+        std::string order;
+        run("select sql_statement from calc_settings1 where (sql_group='order' and (active=True) "
+            "and (factor1= 2))",
+            "sql_statement", &order);
+        const char* region[][2] = {{"_def2_EU0", "70"}, {"_def3_EU0", "44"}, {"_def_EU0", "40"},
+                                   {"_def2_EU1", "71"}, {"_def3_EU1", "45"}, {"_def_EU1", "41"},
+                                   {"_def2_EU2", "72"}, {"_def3_EU2", "46"}, {"_def_EU2", "42"}};
+        for (auto& r : region) statement = replaceAll(statement, r[0], r[1]);
+        statement = replaceAll(statement, "_temperature", "20");
+        for (const char* opt : {"_opt_lubricant", "_opt_dirt", "_opt_signal", "_opt_pressure",
+                                "_stroke"})
+            statement = replaceAll(statement, opt, "");
+        statement = replaceAll(statement, "_def_category2", "t1.category2=0");
+        statement = replaceAll(statement, "_def_Currency", "EUR");
+        rows = run(statement + " " + order, "article", nullptr);
+    }
+    state.counters["candidates"] = double(rows);
+    state.SetLabel("settings row + order row + candidate statement");
+    dbc::setProgramFolderOverride("");
 }
+BENCHMARK(catalogueCalculation)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -153,7 +153,21 @@ struct Query::Impl {
     std::vector<std::string> columns;
     std::vector<bool> logical;
     std::unordered_map<std::string, size_t> columnIndex; // lower-case name -> first column
-    std::vector<std::vector<FieldValue>> rows;
+    // The result, row after row, in one block: texts and bytes in `arena`.
+    struct Cell {
+        int type = SQLITE_NULL;
+        union {
+            int64_t i;
+            double d;
+            struct {
+                size_t offset, length;
+            } span;
+        };
+        Cell() : i(0) {}
+    };
+    std::vector<Cell> cells;
+    std::string arena;
+    size_t rowCount = 0;
     size_t current = 0;
     bool eof = true;
 
@@ -162,22 +176,78 @@ struct Query::Impl {
         return it == passwords.end() ? std::string() : it->second;
     }
 
-    const FieldValue& field(const std::string& column, bool* isLogical = nullptr) const {
+    FieldValue cellValue(size_t column) const {
+        const Cell& c = cells[current * columns.size() + column];
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            return c.i;
+        case SQLITE_FLOAT:
+            return c.d;
+        case SQLITE_TEXT:
+            return arena.substr(c.span.offset, c.span.length);
+        case SQLITE_BLOB:
+            return std::vector<uint8_t>(arena.begin() + std::ptrdiff_t(c.span.offset),
+                                        arena.begin() + std::ptrdiff_t(c.span.offset + c.span.length));
+        default:
+            return std::monostate{};
+        }
+    }
+
+    FieldValue field(const std::string& column, bool* isLogical = nullptr) const {
         if (!open) throw DbError("The query is not open");
         auto it = columnIndex.find(lowerAscii(column));
         if (it == columnIndex.end())
             throw DbError("The field \"" + column + "\" is not part of the result");
-        if (rows.empty()) throw DbError("The query has no current record");
+        if (rowCount == 0) throw DbError("The query has no current record");
         if (isLogical) *isLogical = logical[it->second];
-        return rows[current][it->second];
+        return cellValue(it->second);
     }
 
-    const FieldValue& fieldAt(int index) const {
+    FieldValue fieldAt(int index) const {
         if (!open) throw DbError("The query is not open");
         if (index < 0 || size_t(index) >= columns.size())
             throw DbError("The result has no column " + std::to_string(index));
-        if (rows.empty()) throw DbError("The query has no current record");
-        return rows[current][size_t(index)];
+        if (rowCount == 0) throw DbError("The query has no current record");
+        return cellValue(size_t(index));
+    }
+
+    // Result blocks of earlier statements of this thread, kept for reuse: fresh memory for every
+    // statement costs more than the statement itself.
+    struct Spare {
+        std::vector<Cell> cells;
+        std::string arena;
+    };
+    static Spare& spare() {
+        thread_local Spare s;
+        return s;
+    }
+    static constexpr size_t kSpareLimitBytes = 16u << 20;
+
+    void takeSpare() {
+        Spare& sp = spare();
+        if (sp.cells.capacity() > cells.capacity()) std::swap(sp.cells, cells);
+        if (sp.arena.capacity() > arena.capacity()) std::swap(sp.arena, arena);
+        cells.clear();
+        arena.clear();
+    }
+
+    ~Impl() { clearResult(); }
+
+    void clearResult() {
+        columns.clear();
+        logical.clear();
+        columnIndex.clear();
+        cells.clear();
+        arena.clear();
+        Spare& sp = spare();
+        if (cells.capacity() > sp.cells.capacity() &&
+            cells.capacity() * sizeof(Cell) <= kSpareLimitBytes)
+            std::swap(sp.cells, cells);
+        if (arena.capacity() > sp.arena.capacity() && arena.capacity() <= kSpareLimitBytes)
+            std::swap(sp.arena, arena);
+        rowCount = 0;
+        current = 0;
+        eof = true;
     }
 
     int run(bool keepRows);
@@ -185,12 +255,7 @@ struct Query::Impl {
 
 int Query::Impl::run(bool keepRows) {
     open = false;
-    columns.clear();
-    logical.clear();
-    columnIndex.clear();
-    rows.clear();
-    current = 0;
-    eof = true;
+    clearResult();
 
     const PreparedText text = prepareSqlText(sql);
     if (text.kind == StatementKind::Other)
@@ -282,6 +347,7 @@ int Query::Impl::run(bool keepRows) {
         }
 
     const int columnCount = sqlite3_column_count(stmt.get());
+    if (keepRows) takeSpare();
     for (int i = 0; i < columnCount; ++i) {
         const char* name = sqlite3_column_name(stmt.get(), i);
         columns.emplace_back(name ? name : "");
@@ -295,10 +361,25 @@ int Query::Impl::run(bool keepRows) {
             throw DbError("The statement failed in \"" + folder + "\": " +
                           sqlite3_errmsg(db) + "\n" + sql);
         if (!keepRows) continue;
-        std::vector<FieldValue> row;
-        row.reserve(size_t(columnCount));
-        for (int i = 0; i < columnCount; ++i) row.push_back(columnValue(stmt.get(), i));
-        rows.push_back(std::move(row));
+        for (int i = 0; i < columnCount; ++i) {
+            Cell c;
+            c.type = sqlite3_column_type(stmt.get(), i);
+            if (c.type == SQLITE_INTEGER) {
+                c.i = sqlite3_column_int64(stmt.get(), i);
+            } else if (c.type == SQLITE_FLOAT) {
+                c.d = sqlite3_column_double(stmt.get(), i);
+            } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+                const void* p = c.type == SQLITE_TEXT ? static_cast<const void*>(
+                                                            sqlite3_column_text(stmt.get(), i))
+                                                      : sqlite3_column_blob(stmt.get(), i);
+                c.span.offset = arena.size();
+                c.span.length = size_t(sqlite3_column_bytes(stmt.get(), i));
+                if (p) arena.append(static_cast<const char*>(p), c.span.length);
+                else c.span.length = 0;
+            }
+            cells.push_back(c);
+        }
+        ++rowCount;
     }
     const int changed = writing ? sqlite3_changes(db) : 0;
     stmt.reset();
@@ -313,7 +394,7 @@ int Query::Impl::run(bool keepRows) {
     ownDb.reset();
 
     open = keepRows;
-    eof = rows.empty();
+    eof = rowCount == 0;
     return changed;
 }
 
@@ -375,24 +456,19 @@ int Query::execute() {
 
 void Query::close() {
     m->open = false;
-    m->rows.clear();
-    m->columns.clear();
-    m->logical.clear();
-    m->columnIndex.clear();
-    m->current = 0;
-    m->eof = true;
+    m->clearResult();
 }
 
 bool Query::isOpen() const { return m->open; }
-int Query::recordCount() const { return m->open ? int(m->rows.size()) : 0; }
+int Query::recordCount() const { return m->open ? int(m->rowCount) : 0; }
 
 void Query::first() {
     m->current = 0;
-    m->eof = m->rows.empty();
+    m->eof = m->rowCount == 0;
 }
 
 void Query::next() {
-    if (m->current + 1 < m->rows.size()) ++m->current;
+    if (m->current + 1 < m->rowCount) ++m->current;
     else m->eof = true;
 }
 
@@ -405,7 +481,7 @@ bool Query::isNullAt(int index) const {
 }
 
 std::string Query::textAt(int index) const {
-    const FieldValue& v = m->fieldAt(index);
+    const FieldValue v = m->fieldAt(index);
     return valueText(v, m->logical[size_t(index)]);
 }
 
@@ -417,7 +493,7 @@ bool Query::isNull(const std::string& column) const {
 }
 std::string Query::text(const std::string& column) const {
     bool logical = false;
-    const FieldValue& v = m->field(column, &logical);
+    const FieldValue v = m->field(column, &logical);
     return valueText(v, logical);
 }
 std::u16string Query::unicodeText(const std::string& column) const {
