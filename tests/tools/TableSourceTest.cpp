@@ -13,8 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using qeltables::parseTableCsv;
@@ -89,6 +92,53 @@ TEST(TableCsv, WritesWhatItReads) {
     std::ostringstream out;
     qeltables::writeTableCsv(out, t);
     EXPECT_EQ(out.str(), text);
+}
+
+TEST(TableTsv, ReadsTabSeparatedRecordsWithEscapes) {
+    const auto t = qeltables::parseTableTsv("# translations\n"
+                                            "key:TEXT\ttext:TEXT\tn:INTEGER\tcat:TEXT\r\n"
+                                            "c_a\tline 1\\nline 2, \"quoted\"\t3\tonline\n"
+                                            "\n"
+                                            "c_b\ta\\tb \\\\ c\t\t\n",
+                                            "t.tsv");
+    ASSERT_EQ(t.columns.size(), 4u);
+    EXPECT_EQ(t.columns[2].type, "INTEGER");
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(t.rows[0][1]), "line 1\nline 2, \"quoted\"");
+    EXPECT_EQ(std::get<int64_t>(t.rows[0][2]), 3);
+    EXPECT_EQ(std::get<std::string>(t.rows[1][1]), "a\tb \\ c");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(t.rows[1][2]));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(t.rows[1][3]));
+}
+
+TEST(TableTsv, NamesTheLineOfAFault) {
+    const auto message = [](const std::string& text) {
+        try {
+            qeltables::parseTableTsv(text, "src.tsv");
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(message("a:TEXT\tb:TEXT\nx\n"), "src.tsv:2: the record has 1 fields, the header 2");
+    EXPECT_EQ(message("a:TEXT\nx\\q\n"), "src.tsv:2: unknown escape \"\\q\"");
+    EXPECT_EQ(message("# nothing\n"), "src.tsv:1: no header line with the column definitions");
+}
+
+TEST(TableSource, BlobFileColumnsReadTheFileBesideTheSource) {
+    const fs::path dir = fs::temp_directory_path() / ("qeltables-blobfile-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "flags");
+    {
+        std::ofstream(dir / "flags" / "de.bmp", std::ios::binary) << std::string("BM\0\x01", 4);
+        std::ofstream(dir / "countries.tsv") << "country:TEXT\tflag:BLOBFILE\nGermany\tflags/de.bmp\nNone\t\n";
+        std::ofstream(dir / "countries.csv") << "country:TEXT,flag:BLOBFILE\nUK,flags/missing.bmp\n";
+    }
+    const auto t = qeltables::readTableCsv((dir / "countries.tsv").string());
+    EXPECT_EQ(t.columns[1].type, "BLOB");
+    EXPECT_EQ(std::get<std::vector<uint8_t>>(t.rows[0][1]), (std::vector<uint8_t>{'B', 'M', 0, 1}));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(t.rows[1][1]));
+    EXPECT_THROW(qeltables::readTableCsv((dir / "countries.csv").string()), std::runtime_error);
+    fs::remove_all(dir);
 }
 
 TEST(Manifest, ReadsEntriesAndIndexes) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 
 namespace qeltables {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -111,12 +114,23 @@ private:
     int m_recordLine = 1;
 };
 
-dbc::FieldValue convert(const Field& f, const dbc::ColumnDef& col, const Reader& r) {
+// Turns one field into the value of its column; `where` ("file:line") names it in messages.
+// A BLOBFILE field is the path of a file relative to `baseFolder`, whose bytes are the value.
+dbc::FieldValue convert(const Field& f, const dbc::ColumnDef& col, const std::string& where,
+                        const fs::path& baseFolder) {
     if (f.text.empty() && !f.quoted) return std::monostate{};
     auto bad = [&](const char* what) {
-        r.fail(r.recordLine(), "field \"" + col.name + "\": \"" + f.text + "\" is not " + what);
+        throw std::runtime_error(where + ": field \"" + col.name + "\": \"" + f.text +
+                                 "\" is not " + what);
     };
     const std::string& t = col.type;
+    if (t == "BLOBFILE") {
+        const fs::path file = baseFolder / trim(f.text);
+        std::ifstream in(file, std::ios::binary);
+        if (trim(f.text).empty() || !in) bad("a readable file");
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    }
     if (t == "TEXT" || t == "MEMO") return f.text;
     if (t == "BOOLEAN") {
         const std::string v = upper(trim(f.text));
@@ -154,7 +168,97 @@ dbc::FieldValue convert(const Field& f, const dbc::ColumnDef& col, const Reader&
     return bytes;
 }
 
+bool knownType(const std::string& type) {
+    return type == "TEXT" || type == "REAL" || type == "INTEGER" || type == "BOOLEAN" ||
+           type == "MEMO" || type == "BLOB" || type == "BLOBFILE";
+}
+
+// The column definitions of a header; `where` names the header line in messages.
+std::vector<dbc::ColumnDef> parseHeader(const std::vector<std::string>& fields,
+                                        const std::string& where) {
+    std::vector<dbc::ColumnDef> columns;
+    const auto fail = [&](const std::string& what) { throw std::runtime_error(where + ": " + what); };
+    for (const std::string& text : fields) {
+        const auto colon = text.rfind(':');
+        if (colon == std::string::npos) fail("column \"" + text + "\" has no type (name:TYPE)");
+        dbc::ColumnDef c{trim(text.substr(0, colon)), upper(trim(text.substr(colon + 1)))};
+        if (c.name.empty()) fail("a column has no name");
+        if (!knownType(c.type))
+            fail("column \"" + c.name + "\" has the unknown type \"" + c.type +
+                 "\" (TEXT, REAL, INTEGER, BOOLEAN, MEMO, BLOB, BLOBFILE)");
+        for (const auto& other : columns)
+            if (upper(other.name) == upper(c.name)) fail("column \"" + c.name + "\" is defined twice");
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
+
+// BLOBFILE columns hold bytes read from files: the table stores them as BLOB.
+void storeFileColumnsAsBlob(CsvTable& table) {
+    for (auto& c : table.columns)
+        if (c.type == "BLOBFILE") c.type = "BLOB";
+}
+
+std::string unescapeTsv(const std::string& field, const std::string& where) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        const char c = i + 1 < field.size() ? field[++i] : '\0';
+        if (c == 'n') out += '\n';
+        else if (c == 't') out += '\t';
+        else if (c == 'r') out += '\r';
+        else if (c == '\\') out += '\\';
+        else throw std::runtime_error(where + ": unknown escape \"\\" + std::string(1, c) + "\"");
+    }
+    return out;
+}
+
 } // namespace
+
+CsvTable parseTableTsv(const std::string& text, const std::string& source) {
+    const fs::path base = fs::path(source).parent_path();
+    CsvTable table;
+    bool header = false;
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (int line = 1; pos < text.size(); ++line) {
+        auto nl = text.find('\n', pos);
+        if (nl == std::string::npos) nl = text.size();
+        std::string l = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        const std::string where = source + ":" + std::to_string(line);
+        if (trim(l).empty() || (!header && trim(l)[0] == '#')) continue;
+        std::vector<std::string> fields;
+        for (size_t b = 0;;) {
+            const auto tab = l.find('\t', b);
+            fields.push_back(l.substr(b, tab == std::string::npos ? std::string::npos : tab - b));
+            if (tab == std::string::npos) break;
+            b = tab + 1;
+        }
+        if (!header) {
+            table.columns = parseHeader(fields, where);
+            header = true;
+            continue;
+        }
+        if (fields.size() != table.columns.size())
+            throw std::runtime_error(where + ": the record has " + std::to_string(fields.size()) +
+                                     " fields, the header " +
+                                     std::to_string(table.columns.size()));
+        std::vector<dbc::FieldValue> row;
+        row.reserve(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i)
+            row.push_back(convert(Field{unescapeTsv(fields[i], where), false}, table.columns[i],
+                                  where, base));
+        table.rows.push_back(std::move(row));
+    }
+    if (!header)
+        throw std::runtime_error(source + ":1: no header line with the column definitions");
+    storeFileColumnsAsBlob(table);
+    return table;
+}
 
 CsvTable parseTableCsv(const std::string& text, const std::string& source) {
     Reader r(text, source);
@@ -166,20 +270,10 @@ CsvTable parseTableCsv(const std::string& text, const std::string& source) {
     }
     if (r.atEnd()) r.fail(r.line(), "no header line with the column definitions");
     CsvTable table;
-    for (const Field& f : r.record()) {
-        const auto colon = f.text.rfind(':');
-        if (colon == std::string::npos)
-            r.fail(r.recordLine(), "column \"" + f.text + "\" has no type (name:TYPE)");
-        dbc::ColumnDef c{trim(f.text.substr(0, colon)), upper(trim(f.text.substr(colon + 1)))};
-        if (c.name.empty()) r.fail(r.recordLine(), "a column has no name");
-        if (c.type != "TEXT" && c.type != "REAL" && c.type != "INTEGER" && c.type != "BOOLEAN" &&
-            c.type != "MEMO" && c.type != "BLOB")
-            r.fail(r.recordLine(), "column \"" + c.name + "\" has the unknown type \"" + c.type +
-                                       "\" (TEXT, REAL, INTEGER, BOOLEAN, MEMO, BLOB)");
-        for (const auto& other : table.columns)
-            if (upper(other.name) == upper(c.name))
-                r.fail(r.recordLine(), "column \"" + c.name + "\" is defined twice");
-        table.columns.push_back(std::move(c));
+    {
+        std::vector<std::string> names;
+        for (const Field& f : r.record()) names.push_back(f.text);
+        table.columns = parseHeader(names, source + ":" + std::to_string(r.recordLine()));
     }
     while (!r.atEnd()) {
         std::vector<Field> fields = r.record();
@@ -191,9 +285,12 @@ CsvTable parseTableCsv(const std::string& text, const std::string& source) {
         std::vector<dbc::FieldValue> row;
         row.reserve(fields.size());
         for (size_t i = 0; i < fields.size(); ++i)
-            row.push_back(convert(fields[i], table.columns[i], r));
+            row.push_back(convert(fields[i], table.columns[i],
+                                  source + ":" + std::to_string(r.recordLine()),
+                                  fs::path(source).parent_path()));
         table.rows.push_back(std::move(row));
     }
+    storeFileColumnsAsBlob(table);
     return table;
 }
 
@@ -201,6 +298,7 @@ CsvTable readTableCsv(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be read");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (fs::path(path).extension() == ".tsv") return parseTableTsv(text, path);
     return parseTableCsv(text, path);
 }
 
