@@ -113,6 +113,7 @@ void preselectAndRate(CalcState& s, const ApplicationInput& in, Preselector& cat
 // Step 6: one row per stored candidate.
 void writeCandidateRows(CalcState& s, const ApplicationInput& in, ApplicationResult& result) {
     const int count = s.storedCount();
+    s.CandidateRows = count;
     for (int k = 1; k <= count; ++k) {
         Candidate& c = s.slot(k);
         ResultRow row;

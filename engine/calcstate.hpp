@@ -94,6 +94,9 @@ struct CalcState {
 
     // --- rating ---
     int CandidateIndex = 0;   // next free slot; stored candidates = CandidateIndex - 1
+    // Candidate rows the last calculation returned (slots 1 to CandidateRows); the limit
+    // functions accept these rows only. CandidateIndex itself moves with every limit call.
+    int CandidateRows = 0;
     std::string CurArticle;   // designation of the record being rated
     std::string CurStatus;    // "ok" after a store, "-" after a reset
     std::string CurAccClass;

@@ -7,6 +7,7 @@
 #include "application.hpp"
 #include "calcstate.hpp"
 #include "fpguard.hpp"
+#include "limits.hpp"
 #include "Utf16.hpp"
 
 #include <algorithm>
@@ -37,6 +38,26 @@ int32_t capacity(const void* array, int32_t high) {
 template <typename T>
 void put(T* array, int32_t row, const T& value) {
     array[row] = value;
+}
+
+// Writes a limit answer; a value that is not finite becomes 0 (no meaning, but no NaN).
+void answer(double* out, double value) {
+    if (out)
+        *out = std::isfinite(value) ? value : 0;
+}
+
+// Runs one limit question; a row that does not exist or a fault inside answers 0.
+template <typename Question>
+void limitExport(Question question, double* first, double* second) {
+    try {
+        qel::FpGuard guard; // leaves the caller's floating-point flags as they were
+        const qel::LimitPair p = question(qel::calcState());
+        answer(first, p.lower);
+        answer(second, p.upper);
+    } catch (...) {
+        answer(first, 0);
+        answer(second, 0);
+    }
 }
 
 } // namespace
@@ -153,6 +174,29 @@ QEL_EXPORT void Qelapplication(
         if (errortmp)
             *errortmp = qel::kErrorRating;
     }
+}
+
+QEL_EXPORT void Qellimits(int32_t row, double* lower, double* upper) {
+    limitExport([row](qel::CalcState& s) { return qel::limitsMass(s, row); }, lower, upper);
+}
+
+QEL_EXPORT void Qellimits2(int32_t row, double* first, double* second) {
+    limitExport([row](qel::CalcState& s) { return qel::limitsValue(s, row); }, first, second);
+}
+
+QEL_EXPORT void Qellimitsx(int32_t row, double* value) {
+    limitExport([row](qel::CalcState& s) { return qel::LimitPair{0, qel::limitsCycles(s, row)}; },
+                nullptr, value);
+}
+
+QEL_EXPORT void QellimitsF(int32_t row, double* force) {
+    limitExport([row](qel::CalcState& s) { return qel::LimitPair{0, qel::limitsForce(s, row)}; },
+                nullptr, force);
+}
+
+QEL_EXPORT void QellimitsM(int32_t row, double* torque) {
+    limitExport([row](qel::CalcState& s) { return qel::LimitPair{0, qel::limitsTorque(s, row)}; },
+                nullptr, torque);
 }
 
 QEL_EXPORT void Qelvtoh(double v, double* h) {

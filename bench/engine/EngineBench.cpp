@@ -6,6 +6,7 @@
 #include "application.hpp"
 #include "calcstate.hpp"
 #include "cases.hpp"
+#include "limits.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -98,5 +99,89 @@ void BM_QelapplicationExport(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_QelapplicationExport);
+
+// A state as a calculation leaves it: case 2 (100 kg at 1 m/s with 300 N) and one stored row of
+// an absorber for 500 J per stroke and 10 to 1000 kg. The searches take a few hundred steps.
+qel::CalcState limitState(const char* caseId) {
+    qel::CalcState s = caseState(caseId);
+    s.Speed = 1;
+    s.AbsorberCount = 1;
+    s.Mass2 = 0;
+    s.MassSelect = 1;
+    s.Mass = 100;
+    s.EmergencyStop = "nein";
+    s.CandidateRows = 1;
+    qel::Candidate& c = s.slot(1);
+    c.CandArticle = "KV45-50";
+    c.CandStroke = 50;
+    c.CandW31 = 500;
+    c.CandW41 = c.CandW42 = c.CandW43 = 1e6;
+    c.CandW3 = 65;
+    c.CandW4 = 650;
+    c.CandWeMin = 10;
+    c.CandWeMax = 1000;
+    c.CandVdMin = 0.1;
+    c.CandVdMax = 12;
+    c.CandEmergencyFactor = 1;
+    c.CandReturnTime = 0.2;
+    c.CandDecelTime = 0.13;
+    return s;
+}
+
+void BM_QellimitsClosedForm(benchmark::State& st) {
+    qel::CalcState s = limitState("2");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsMass(s, 1));
+}
+BENCHMARK(BM_QellimitsClosedForm);
+
+void BM_QellimitsIterative(benchmark::State& st) {
+    qel::CalcState s = limitState("2.1");
+    s.DriveForce = 1000;
+    s.slot(1).CandWeMax = 110;
+    s.slot(1).CandWeMin = 101;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsMass(s, 1));
+}
+BENCHMARK(BM_QellimitsIterative);
+
+void BM_Qellimits2(benchmark::State& st) {
+    qel::CalcState s = limitState("2");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsValue(s, 1));
+}
+BENCHMARK(BM_Qellimits2);
+
+void BM_Qellimitsx(benchmark::State& st) {
+    qel::CalcState s = limitState("2");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsCycles(s, 1));
+}
+BENCHMARK(BM_Qellimitsx);
+
+void BM_QellimitsF(benchmark::State& st) {
+    qel::CalcState s = limitState("2");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsForce(s, 1));
+}
+BENCHMARK(BM_QellimitsF);
+
+void BM_QellimitsM(benchmark::State& st) {
+    qel::CalcState s = limitState("5");
+    s.AngularInput = 1;
+    s.MountRadius = 1;
+    s.DriveTorque = 300;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsTorque(s, 1));
+}
+BENCHMARK(BM_QellimitsM);
+
+// The worst case of a search: 10 000 steps that all pass (the force does not enter case 1).
+void BM_LimitSearchFullCourse(benchmark::State& st) {
+    qel::CalcState s = limitState("1");
+    for (auto _ : st)
+        benchmark::DoNotOptimize(qel::limitsForce(s, 1));
+}
+BENCHMARK(BM_LimitSearchFullCourse);
 
 } // namespace

@@ -59,13 +59,17 @@ QEL_EXPORT void Qelapplication(
     int32_t resPicture_high, const char16_t** resSpare, int32_t resSpare_high,
     int32_t* resCategory, int32_t resCategory_high, int32_t* errortmp);
 
-/* Limit values of result row `row` (1-based) of the last calculation. A row that does not
- * exist answers with values of no meaning; nothing outside the candidate table is touched. */
+/* Limit values of result row `row` (1-based) of the last calculation: how far one input may
+ * move before that row's absorber no longer fits. A row the last calculation did not return
+ * (row < 1, beyond its candidate rows, the given-stroke row, or no calculation yet) and a
+ * floating-point fault inside the search answer 0; nothing outside the candidate table is
+ * touched. In emergency-stop use a safety absorber (designation beginning with ZVZ, VH, JH or
+ * ZW) answers the inputs of the calculation. Searches stop after 10 000 steps. */
 /* Permissible mass range, kg. */
 QEL_EXPORT void Qellimits(int32_t row, double* lower, double* upper);
 /* Permissible impact-speed range, m/s (drop height in m for cases 6, 6.1, 6.2, 6.2a). */
 QEL_EXPORT void Qellimits2(int32_t row, double* first, double* second);
-/* Highest strokes per hour. */
+/* Highest strokes per hour (whole number). */
 QEL_EXPORT void Qellimitsx(int32_t row, double* value);
 /* Highest drive force, N. */
 QEL_EXPORT void QellimitsF(int32_t row, double* force);
@@ -78,7 +82,7 @@ QEL_EXPORT void Qelvtoh(double v, double* h);
 QEL_EXPORT void Qelhtov(double h, double* v);
 /* Force (N) of a cylinder with piston d1 and rod d2 (mm, annular area) at p bar. */
 QEL_EXPORT void Qelforce(double d1, double d2, double p, double* F);
-/* x = a/b*c/1000. */
+/* x = a/b*c/1000 (infinite, or NaN for 0/0, when b is 0). */
 QEL_EXPORT void Qelvd(double a, double b, double c, double* x);
 /* 1 switches the catalogue to its older-types tables; any other value to the current ones. */
 QEL_EXPORT void Qeloldnew(uint8_t oldTypes);

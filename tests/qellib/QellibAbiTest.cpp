@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -250,6 +251,25 @@ TEST_P(HostileInputs, ComeBackAsErrorCodesWithFiniteRows) {
 
 INSTANTIATE_TEST_SUITE_P(Values, HostileInputs, testing::ValuesIn(kHostileRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QellibAbi, LimitsOfRowsThatDoNotExistAnswerZero) {
+    const qelload::QellibApi& api = loader->api();
+    Call c(12);
+    run(Inputs{}, c, 11); // only the given-stroke row, which has no candidate behind it
+    ASSERT_EQ(1, c.count);
+    for (int32_t row : {1, 0, -1, 2, 12, 20, 21, INT32_MAX, INT32_MIN}) {
+        double a = kMark, b = kMark, x = kMark, f = kMark, m = kMark, v1 = kMark, v2 = kMark;
+        api.Qellimits(row, &a, &b);
+        api.Qellimits2(row, &v1, &v2);
+        api.Qellimitsx(row, &x);
+        api.QellimitsF(row, &f);
+        api.QellimitsM(row, &m);
+        for (double v : {a, b, v1, v2, x, f, m})
+            EXPECT_EQ(0, v) << "row " << row;
+    }
+    api.Qellimits(1, nullptr, nullptr); // no place for the answers: nothing happens
+    api.Qellimitsx(1, nullptr);
+}
 
 TEST_F(QellibAbi, SmallConversions) {
     const qelload::QellibApi& api = loader->api();

@@ -29,7 +29,7 @@ const char* const kUsage =
     "  qelcalc calc --case ID --category N [--env TEXT] [--currency CODE] [--cycles X]\n"
     "               [--absorbers N] [--angular 0|1] [--hit-mode N] [--order N]\n"
     "               [--mass1 KG] [--mass2 KG] [--stroke MM] [--temperature C]\n"
-    "               [--values v0,v1,v2,v3,v4] [--json]\n"
+    "               [--values v0,v1,v2,v3,v4] [--limits] [--json]\n"
     "  qelcalc vtoh V        drop height (m) for a speed V (m/s)\n"
     "  qelcalc htov H        speed (m/s) after a drop of H (m)\n"
     "  qelcalc force D1 D2 P cylinder force (N): piston D1, rod D2 (mm), pressure P (bar)\n"
@@ -124,6 +124,7 @@ struct CalcOptions {
     double mass1 = 0, mass2 = 0, stroke = 0, temperature = 0;
     std::vector<double> values{0, 0, 0, 0, 0};
     bool json = false;
+    bool limits = false;
 };
 
 CalcOptions parseCalc(int argc, char** argv) {
@@ -133,6 +134,10 @@ CalcOptions parseCalc(int argc, char** argv) {
         const std::string opt = argv[i];
         if (opt == "--json") {
             o.json = true;
+            continue;
+        }
+        if (opt == "--limits") {
+            o.limits = true;
             continue;
         }
         if (opt.rfind("--", 0) != 0)
@@ -191,6 +196,22 @@ struct Results {
 
 std::string text(const char16_t* t) { return t ? qel::utf::toUtf8(t) : std::string(); }
 
+// The limit values of one result row, asked in the same process right after the calculation.
+struct RowLimits {
+    double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0,
+           torque = 0;
+};
+
+RowLimits askLimits(const qelload::QellibApi& api, int32_t row) {
+    RowLimits l;
+    api.Qellimits(row, &l.massMin, &l.massMax);
+    api.Qellimits2(row, &l.valueMin, &l.valueMax);
+    api.Qellimitsx(row, &l.cycles);
+    api.QellimitsF(row, &l.force);
+    api.QellimitsM(row, &l.torque);
+    return l;
+}
+
 int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
     const std::u16string caseId = qel::utf::toUtf16(o.caseId);
     const std::u16string env = qel::utf::toUtf16(o.env);
@@ -206,6 +227,20 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         r.stroke, high, r.weMin, high, r.weMax, high, r.price, high, r.priceWeb, high, r.notes,
         high, r.picture, high, r.spare, high, r.category, high, &r.error);
     const int rows = r.count < 0 ? 0 : (r.count > kRows ? kRows : r.count);
+    std::vector<RowLimits> limits;
+    if (o.limits)
+        for (int i = 0; i < rows; ++i)
+            limits.push_back(askLimits(api, i + 1));
+    struct LimitField {
+        const char* key;
+        double RowLimits::*value;
+    };
+    const LimitField limitFields[] = {
+        {"mass_min", &RowLimits::massMin},   {"mass_max", &RowLimits::massMax},
+        {"value_min", &RowLimits::valueMin}, {"value_max", &RowLimits::valueMax},
+        {"cycles_max", &RowLimits::cycles},  {"force_max", &RowLimits::force},
+        {"torque_max", &RowLimits::torque},
+    };
 
     struct Field {
         const char* key;
@@ -236,6 +271,16 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
             out += ", \"category\": " +
                    (r.category[i] == INT32_MIN ? std::string("null")
                                                : std::to_string(r.category[i]));
+            if (o.limits) {
+                out += ", \"limits\": {";
+                bool first = true;
+                for (const LimitField& f : limitFields) {
+                    out += std::string(first ? "\"" : ", \"") + f.key +
+                           "\": " + jsonNum(limits[static_cast<size_t>(i)].*f.value);
+                    first = false;
+                }
+                out += "}";
+            }
             out += "}";
         }
         out += rows ? "\n  ]\n}\n" : "]\n}\n";
@@ -262,6 +307,9 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         return r.category[i] == INT32_MIN ? std::string("-") : std::to_string(r.category[i]);
     });
     line("picture", [&](int i) { return text(r.picture[i]); });
+    if (o.limits)
+        for (const LimitField& f : limitFields)
+            line(f.key, [&](int i) { return shortNum(limits[static_cast<size_t>(i)].*f.value); });
     for (int i = 0; i < rows; ++i)
         std::printf("notes %d: %s\n", i + 1, text(r.notes[i]).c_str());
     return 0;

@@ -35,6 +35,11 @@ bool QellibLoader::load(const std::string& path) {
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
     };
     resolve(api.Qelapplication, "Qelapplication");
+    resolve(api.Qellimits, "Qellimits");
+    resolve(api.Qellimits2, "Qellimits2");
+    resolve(api.Qellimitsx, "Qellimitsx");
+    resolve(api.QellimitsF, "QellimitsF");
+    resolve(api.QellimitsM, "QellimitsM");
     resolve(api.Qelvtoh, "Qelvtoh");
     resolve(api.Qelhtov, "Qelhtov");
     resolve(api.Qelforce, "Qelforce");

@@ -11,6 +11,11 @@ namespace qelload {
 // The calculation exports of libQellib, looked up by name.
 struct QellibApi {
     decltype(&::Qelapplication) Qelapplication = nullptr;
+    decltype(&::Qellimits) Qellimits = nullptr;
+    decltype(&::Qellimits2) Qellimits2 = nullptr;
+    decltype(&::Qellimitsx) Qellimitsx = nullptr;
+    decltype(&::QellimitsF) QellimitsF = nullptr;
+    decltype(&::QellimitsM) QellimitsM = nullptr;
     decltype(&::Qelvtoh) Qelvtoh = nullptr;
     decltype(&::Qelhtov) Qelhtov = nullptr;
     decltype(&::Qelforce) Qelforce = nullptr;
