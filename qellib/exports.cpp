@@ -28,6 +28,9 @@ RowTexts& rowTexts() {
     return texts;
 }
 
+// Case inputs a calculation reads at most.
+constexpr int32_t kCaseSlots = 5;
+
 // Number of elements of an open array: 0 for a missing array or a negative High.
 int32_t capacity(const void* array, int32_t high) {
     if (array == nullptr || high < 0)
@@ -99,7 +102,8 @@ QEL_EXPORT void Qelapplication(
         in.mass2 = mass2tmp;
         in.stroke = stroketmp;
         in.temperature = temperaturetmp;
-        const int32_t valueCount = capacity(valuestmp, valuestmp_high);
+        // Only slots 0 to 4 are case inputs; nothing beyond them is read.
+        const int32_t valueCount = std::min(capacity(valuestmp, valuestmp_high), kCaseSlots);
         in.values.assign(valuestmp, valuestmp + valueCount);
 
         qel::FpGuard guard; // leaves the caller's floating-point flags as they were

@@ -174,6 +174,24 @@ TEST_F(QellibAbi, MissingPointersDoNotCrash) {
     EXPECT_EQ(0, count);
 }
 
+TEST_F(QellibAbi, OnlyTheFiveCaseInputsAreRead) {
+    // A High far beyond the caller's array: the library reads slots 0 to 4 only.
+    const double values[5] = {0.5, 0, 0, 0, 0};
+    Call c(12);
+    Inputs in;
+    loader->api().Qelapplication(
+        in.caseId.c_str(), in.env.c_str(), in.currency.c_str(), 4, 1, 1, 0, 0, 0, 0, 10, 0, 50,
+        20, values, 1000000, &c.count, c.article.data(), 11, c.W1.data(), 11, c.W2.data(), 11,
+        c.W3.data(), 11, c.util.data(), 11, c.W4.data(), 11, c.utilHour.data(), 11, c.vD.data(),
+        11, c.me.data(), 11, c.support.data(), 11, c.decelTime.data(), 11, c.decel.data(), 11,
+        c.angle.data(), 11, c.stroke.data(), 11, c.weMin.data(), 11, c.weMax.data(), 11,
+        c.price.data(), 11, c.priceWeb.data(), 11, c.notes.data(), 11, c.picture.data(), 11,
+        c.spare.data(), 11, c.category.data(), 11, &c.error);
+    EXPECT_EQ(0, c.error);
+    EXPECT_EQ(1, c.count);
+    EXPECT_DOUBLE_EQ(49.05, c.W1[0]);
+}
+
 TEST_F(QellibAbi, TextsStayValidUntilTheNextCalculation) {
     Call first(12);
     run(Inputs{}, first, 11);
