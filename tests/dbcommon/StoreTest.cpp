@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -310,6 +311,24 @@ TEST_F(StoreTest, ProcessKilledDuringWriteLeavesTheOldTable) {
     EXPECT_EQ(column("select article from articleslist", "article").size(), 3u);
     // The half-done temporary file is hidden and never taken for a table.
     EXPECT_FALSE(dbc::tableExists(dir.path(), ".articleslist"));
+}
+
+TEST_F(StoreTest, EveryStatementChecksItsPasswords) {
+    // A table read once stays open for speed; that must never let a later statement read it
+    // without its password or with a wrong one.
+    EXPECT_EQ(column("select article from Recommend", "article").size(), 4u);
+    dbc::Query q;
+    q.setFolder(dir.path());
+    q.setSql("select article from Recommend");
+    EXPECT_THROW(q.open(), dbc::DbError);
+    q.setPassword("Recommend", "guess");
+    EXPECT_THROW(q.open(), dbc::DbError);
+    q.setPassword("Recommend", kProductPw);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 4);
+    // A table file that is gone is gone for the next statement too.
+    std::remove(dir.file("Recommend.qdt").c_str());
+    EXPECT_THROW(q.open(), dbc::DbError);
 }
 
 TEST_F(StoreTest, ColumnNamedLikeAnEncryptedTableNeedsNoPassword) {
