@@ -150,11 +150,12 @@ void damageIndex(const std::string& folder, const std::string& name, const std::
     dbc::encryptTable(folder, name, password);
 }
 
-ScratchProgram::ScratchProgram() {
+ScratchProgram::ScratchProgram(bool withPictures) {
     std::string pattern = (fs::temp_directory_path() / "qellang-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
     m_path = pattern;
     fs::copy_file(QEL_PROBE_PATH, file("qellang_probe"));
+    if (!withPictures) return;
     writeFile(file("security/imgEurope.bmp"),
               passwordPicture({30, 41, 52, 63, 74, 85, 96, 107, 18, 29, 40, 51}));
     writeFile(file("security/imgLang.bmp"),
@@ -175,6 +176,10 @@ std::string ScratchProgram::folder(const std::string& relative) const {
 
 const std::string& ScratchProgram::passwordOf(const std::string& picture) const {
     return picture == "imgEurope" ? m_europe : m_lang;
+}
+
+void ScratchProgram::link(const std::string& relative, const std::string& target) const {
+    fs::create_symlink(target, file(relative));
 }
 
 void ScratchProgram::setAliases(const std::string& lines) const {

@@ -45,7 +45,8 @@ void damageIndex(const std::string& folder, const std::string& name, const std::
 
 class ScratchProgram {
 public:
-    ScratchProgram();
+    // With `withPictures` the folder gets password pictures of its own in security/.
+    explicit ScratchProgram(bool withPictures = true);
     ~ScratchProgram();
     ScratchProgram(const ScratchProgram&) = delete;
     ScratchProgram& operator=(const ScratchProgram&) = delete;
@@ -59,6 +60,9 @@ public:
     const std::string& europePassword() const { return m_europe; }
     const std::string& langPassword() const { return m_lang; }
     const std::string& passwordOf(const std::string& picture) const;
+
+    // Makes `relative` a symbolic link to `target` (an existing file or folder).
+    void link(const std::string& relative, const std::string& target) const;
 
     // Writes aliases.ini with these lines below [Aliases].
     void setAliases(const std::string& lines) const;
