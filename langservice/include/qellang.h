@@ -29,7 +29,11 @@
  *
  * Folder: the tables lie in the folder of the alias "qellg" (aliases.ini of the program folder),
  * made absolute below the program folder when relative; "DLM" in the program folder when the
- * alias path is empty. */
+ * alias path is empty.
+ *
+ * Opening a translation table, Products or KorvanterInfo includes a check that each of its
+ * indexes holds one entry per row; when the open fails, the table's indexes are rebuilt once
+ * (the file stays encrypted) and the open is tried again. */
 #ifndef QELLANG_H
 #define QELLANG_H
 
@@ -54,7 +58,9 @@ extern "C" {
  *   lists[1]  text           (the translated text)
  *   lists[2]  variableformer (the key)
  *   lists[3]  forminfo
- * lists_high must be at least 3. */
+ * lists_high must be at least 3. A suffix holding anything but ASCII letters, digits and '_'
+ * names no table: QELLANG_TABLE with four empty lists. The tables of Germany, UK and USA open
+ * with the password of picture imgEurope, every other translation table with that of imgLang. */
 QEL_EXPORT int32_t Qelgetlang(const char16_t* suffix, QelStringList** lists, int32_t lists_high);
 
 /* The countries of table Qellangs whose translation table file exists in the folder (rows whose
