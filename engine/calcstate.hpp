@@ -103,6 +103,7 @@ struct CalcState {
     double CurPrice = 0, CurPriceWeb = 0;
     double CyclesPossible = 0; // strokes per hour the candidate can make
     double W4Limit = 0;        // permissible energy per hour chosen for the candidate
+    int TalixStoredCount = 0;  // models stored by the older profile-damper route in this call
 
     // Rating settings, loaded by the preselection from its settings row.
     double Factor1 = 0;     // lowest accepted impact speed, m/s; 0 = no test
@@ -127,6 +128,10 @@ struct CalcState {
 
     // The catalogue's switch for its older types.
     bool OldTypes = false;
+
+    // Stroke asked for on the profile-damper route, mm; 0 or less means none ("Auto"). The
+    // preselection converts an inch stroke to whole millimetres here.
+    double TalixStroke = 0;
 
     // Candidate slots; index 0 is never used.
     std::array<Candidate, kCandidateSlots + 1> slots{};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "LibraryModules.hpp"
 
+#include "Locations.hpp"
+#include "Talix.hpp"
 #include "calcstate.hpp"
 
 namespace qellib {
@@ -20,6 +22,11 @@ qel::Preselector& catalogueSelector() {
     return catalogue;
 }
 
-qel::ProfileDamperRoute* profileDamperRoute() { return nullptr; }
+// The profile-damper calculation; the model tables of its older route lie in talix/ of the
+// program folder.
+qel::ProfileDamperRoute* profileDamperRoute() {
+    static qel::TalixRoute route(dbc::programFolder() + "/talix");
+    return &route;
+}
 
 } // namespace qellib
