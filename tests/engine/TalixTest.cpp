@@ -39,7 +39,7 @@ MapRecordView constantRecord(const std::string& article = "GR20-10",
         {"w42", 40.0},
         {"price", 25.5},
         {"priceweb", 24.0},
-        {"picname", std::string("talix_gr.png")},
+        {"picname", std::string("talix.png")},
         {"dyn_up_s", std::string("0\n10\n")},
         {"dyn_up_F", std::string("1000\n1000\n")},
         {"dyn_lo_s", std::string("0\n10")},
@@ -249,7 +249,7 @@ TEST_F(Talix, ConstantForceBalancesWhereTheEnergyIsAbsorbed) {
     EXPECT_DOUBLE_EQ(0, c.CandUtil);
     EXPECT_DOUBLE_EQ(0, c.CandUtilHour);
     EXPECT_EQ("GR20", c.CandClass);
-    EXPECT_EQ("talix_gr.png", c.CandPicture);
+    EXPECT_EQ("talix.png", c.CandPicture);
     EXPECT_DOUBLE_EQ(25.5, c.CandPrice);
     EXPECT_DOUBLE_EQ(24, c.CandPriceWeb);
     EXPECT_DOUBLE_EQ(0.01, s.Stroke); // H = 10 mm

@@ -201,7 +201,7 @@ def catalogue_rows():
                 "price": price,
                 # web prices for the stocked sizes only
                 "priceweb": round(price * 0.94, 2) if size <= 63 else None,
-                "picname": "talix_%s.png" % family.lower(),
+                "picname": "talix.png",
                 "dyn_up_s": Curves.memo(normal.up_s),
                 "dyn_up_F": Curves.memo(normal.up_F),
                 "dyn_lo_s": Curves.memo(normal.lo_s),
