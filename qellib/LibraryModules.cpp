@@ -3,24 +3,24 @@
 
 #include "Locations.hpp"
 #include "Talix.hpp"
-#include "calcstate.hpp"
+#include "productdata.hpp"
 
 namespace qellib {
 namespace {
 
-// A catalogue without records: it resets the candidate table, as every preselection does before
-// its record loop, and finds nothing. The catalogue module takes its place here.
-class EmptyCatalogue final : public qel::Preselector {
-public:
-    void preselect(const qel::PreselectArgs&) override { qel::resetCandidates(qel::calcState()); }
-};
+// The catalogue data module exists from the loading of the library on; it is destroyed with the
+// library's other static objects when the library is unloaded.
+__attribute__((constructor)) void createCatalogueOnLoad() {
+    try {
+        qelcat::dmProducts();
+    } catch (...) {
+        // Built again on first use.
+    }
+}
 
 } // namespace
 
-qel::Preselector& catalogueSelector() {
-    static EmptyCatalogue catalogue;
-    return catalogue;
-}
+qel::Preselector& catalogueSelector() { return qelcat::dmProducts(); }
 
 // The profile-damper calculation; the model tables of its older route lie in talix/ of the
 // program folder.

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Query.hpp"
+#include "RecordView.hpp"
+
+namespace qelcat {
+
+// The record an open statement is positioned on, as the engine's rating reads it. Reading a
+// column the result does not have throws dbc::DbError.
+class QueryRecord final : public qel::RecordView {
+public:
+    explicit QueryRecord(const dbc::Query& query) : m_query(query) {}
+
+    bool hasField(const std::string& column) const override { return m_query.hasField(column); }
+    bool isNull(const std::string& column) const override { return m_query.isNull(column); }
+    std::string text(const std::string& column) const override { return m_query.text(column); }
+    double number(const std::string& column) const override { return m_query.number(column); }
+    int64_t integer(const std::string& column) const override { return m_query.integer(column); }
+    std::string memo(const std::string& column) const override { return m_query.memo(column); }
+
+private:
+    const dbc::Query& m_query;
+};
+
+} // namespace qelcat

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The data module itself: its life, the folder rules, the table-name variants and the table
+// passwords. The operations live in preselect.cpp, accessories.cpp, strokes.cpp and
+// statistics.cpp.
+#include "productdata.hpp"
+
+#include "Locations.hpp"
+#include "PicturePassword.hpp"
+#include "Talix.hpp"
+#include "rating.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace qelcat {
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+std::string tableVariant(const std::string& table, bool oldTypes) {
+    static const std::array<const char*, 9> withVariant = {
+        "calc_settings1", "recommend", "adjust", "softcontact", "emergency",
+        "articleslist",   "accclasses", "accs",  "accslist"};
+    if (!oldTypes)
+        return table;
+    const std::string name = lower(table);
+    const bool has = std::any_of(withVariant.begin(), withVariant.end(),
+                                 [&](const char* t) { return name == t; });
+    return has ? table + kObsSuffix : table;
+}
+
+std::string passwordPictureOf(const std::string& table) {
+    std::string name = lower(table);
+    const std::string suffix = kObsSuffix;
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(),
+                                                    suffix) == 0)
+        name.erase(name.size() - suffix.size());
+    if (name == "articleslist" || name == "articlesintlist" || name == "accslist")
+        return "Bitmap_2";
+    return "Bitmap_1";
+}
+
+TdmProducts::TdmProducts(qel::CalcState& state)
+    : m_state(state), m_evaluateShockAbsorber(&qel::evaluateRecord),
+      m_evaluateProfileDamper(&qel::evaluateTalixRecord) {}
+
+TdmProducts::~TdmProducts() = default;
+
+void TdmProducts::setShockAbsorberEvaluation(RecordEvaluation evaluation) {
+    m_evaluateShockAbsorber = std::move(evaluation);
+}
+
+void TdmProducts::setProfileDamperEvaluation(RecordEvaluation evaluation) {
+    m_evaluateProfileDamper = std::move(evaluation);
+}
+
+std::string TdmProducts::statementFolder(const char* alias, const char* fixedFolder) const {
+    if (m_state.OldTypes)
+        return dbc::ResolveAliasPath(dbc::aliasPath(alias));
+    return dbc::locationFolder(alias, fixedFolder);
+}
+
+void TdmProducts::givePasswords(dbc::Query& query, const std::vector<std::string>& tables) const {
+    query.clearPasswords();
+    for (const std::string& table : tables)
+        query.setPassword(table, dbc::picturePasswordByName(passwordPictureOf(table)));
+}
+
+TdmProducts& dmProducts() {
+    // Built on first use and destroyed with the library's other statics when it is unloaded;
+    // the library's load hook calls it once so that it exists from loading on.
+    static TdmProducts module;
+    return module;
+}
+
+} // namespace qelcat
