@@ -660,6 +660,61 @@ def check_accessory_statement(store, failures):
                 store.query(t)
             except sqlite3.Error as e:
                 failures.add("%s: accessory statement (edition %d): %s" % (table, edition, e))
+        check_accessory_coverage(store, failures, text, suffix)
+
+
+def accessories_of(store, text, article, acc_class, currency="EUR", edition=0):
+    """The accessory records of one product, as the library runs the statement."""
+    t = text.replace("_def_Currency", currency)
+    if edition == 3:
+        t = re.sub(r"t1\.article(?![A-Za-z0-9_])", "t1.article_NA", t)
+    quote = lambda v: v.replace("'", "''")
+    t = t.replace("_typeshock", quote(article)).replace("_classaccs", quote(acc_class))
+    columns, rows = store.query(t)
+    return [dict(zip(columns, r)) for r in rows]
+
+
+def check_accessory_coverage(store, failures, text, suffix):
+    """Every product of the rated groups gets accessories with prices in every currency; the
+    rules of the library find the articles they name."""
+    products = ("Recommend", "Adjust", "Softcontact", "Emergency")
+    seen = {}
+    for product in products:
+        name = product + suffix
+        if name not in store.tables:
+            continue
+        _, rows = store.query("select article, acc_class from " + name)
+        for article, acc_class in rows:
+            seen.setdefault(acc_class, article)
+    codes = ("0", "1", "2")
+    for acc_class, article in sorted(seen.items(), key=lambda kv: str(kv[0])):
+        for currency in ("EUR", "USD", "GBP"):
+            recs = accessories_of(store, text, article, acc_class, currency)
+            if not recs:
+                failures.add("%s: no accessories for %s (class %s)" % (suffix or "current",
+                                                                       article, acc_class))
+                break
+            for r in recs:
+                if r["price"] is None or r["leadtime"] is None:
+                    failures.add("accessory %s has no %s price" % (r["article"], currency))
+                for col in ("standard", "pressure", "electrical", "cool", "dirt"):
+                    if r[col] not in codes:
+                        failures.add("accessory %s: %s code %r" % (r["article"], col, r[col]))
+    if suffix:
+        arts = {r["article"] for r in accessories_of(store, text, "KV150", "M20x1,5")}
+        if "1002115" not in arts:
+            failures.add("the older accessory list should name FF150 by its number 1002115")
+        return
+    expect = [("ZWX38-700-1", "ZWX38", "R (ZWX38)"), ("KV150-1", "M20x1,5", "FF150"),
+              ("KV150-1", "M20x1,5", "HF (150-190)"), ("KV3325-2", "M33x1,5", "OT33"),
+              ("KR150-1", "M20x1,5", "SLA20")]
+    for article, acc_class, acc in expect:
+        arts = [r["article"] for r in accessories_of(store, text, article, acc_class)]
+        if acc not in arts:
+            failures.add("accessories of %s lack %s" % (article, acc))
+    na = [r["article"] for r in accessories_of(store, text, "KV150-1", "M20x1,5", edition=3)]
+    if "1002115" not in na:
+        failures.add("edition 3 should list FF150 under its number 1002115")
 
 
 # ---------------------------------------------------------------------------------------------

@@ -30,6 +30,7 @@ import tempfile
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import accessories  # noqa: E402
 import qelcsv  # noqa: E402
 import statements  # noqa: E402
 
@@ -923,7 +924,10 @@ def comments_for(table):
 # Writing
 # =============================================================================================
 
-BITMAP_2 = ("articleslist", "articleslist_obs", "articlesintlist")
+BITMAP_2 = ("articleslist", "articleslist_obs", "articlesintlist", "accslist", "accslist_obs")
+# Tables of the accessory folder (alias qelacc); every other table lies in data_DBT.
+ACCESSORY_TABLES = ("accs", "accclasses", "accslist", "accs_obs", "accclasses_obs",
+                    "accslist_obs")
 
 
 def build(out_dir):
@@ -978,6 +982,8 @@ def build(out_dir):
     emit("articlesintlist", PRICE_COLUMNS, price_rows(export_prices, export=True))
     for table, columns, rows, comments in statements.settings_tables():
         emit(table, columns, rows, comments)
+    for table, columns, rows, comments in accessories.accessory_tables():
+        emit(table, columns, rows, comments)
     return written
 
 
@@ -1000,6 +1006,11 @@ for _table in ("Recommend", "Adjust", "Softcontact", "Emergency", "Korvanter", "
     if _table not in ("Korvanter", "Clamping", "Quon"):
         INDEXES[_table + "_obs"] = "unique ARTICLE(article)"
 
+for _suffix in ("", "_obs"):
+    INDEXES["accs" + _suffix] = "unique ACC_ID(acc_id)"
+    INDEXES["accclasses" + _suffix] = "ACC_CLASS(acc_class);TYPE_ARTICLE(type_article)"
+    INDEXES["accslist" + _suffix] = "unique ACC_CURRENCY(acc_id,currency)"
+
 MANIFEST_COMMENT = [
     "# Tables that the build writes into the program folder (see README.md in this folder).",
     "# Columns, separated by one TAB: table name, source CSV below data/, output folder below "
@@ -1015,7 +1026,8 @@ def manifest_rows(written):
     rows = []
     for table, name in written + [(t, t + ".csv") for t in SEEDED]:
         picture = "Bitmap_2" if table in BITMAP_2 else "Bitmap_1"
-        rows.append((table, "catalogue/" + name, "data_DBT", picture, INDEXES.get(table, "")))
+        folder = "data_ACC" if table in ACCESSORY_TABLES else "data_DBT"
+        rows.append((table, "catalogue/" + name, folder, picture, INDEXES.get(table, "")))
     return rows
 
 
