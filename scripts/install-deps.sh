@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
     libsqlite3-dev sqlite3 libsodium-dev libpugixml-dev python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils xvfb xauth
+    poppler-utils xvfb xauth locales
 )
 
 missing=()
@@ -23,4 +23,19 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -qq
     $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Locales the tests switch LC_NUMERIC to (decimal comma and decimal point).
+need_locales=()
+for loc in de_DE en_US; do
+    locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$" || need_locales+=("$loc")
+done
+if [ ${#need_locales[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    for loc in "${need_locales[@]}"; do
+        $SUDO sed -i "s/^# *\(${loc}\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^${loc}\.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    done
+    $SUDO locale-gen >/dev/null
 fi
