@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
     libsqlite3-dev sqlite3 libsodium-dev libpugixml-dev python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    poppler-utils xvfb xauth locales
+    poppler-utils xvfb xauth locales fonts-dejavu-core
 )
 
 missing=()

@@ -47,3 +47,10 @@ ShellSettings readStartupSettings(const QString& folder) {
                              dir.filePath(QStringLiteral("pictures")), folder);
     return s;
 }
+
+#include "ProductInfoLists.hpp"
+
+ProductInfoLists& productInfoLists() {
+    static ProductInfoLists lists;
+    return lists;
+}

@@ -13,6 +13,7 @@ struct ProjectData {
 struct ShellSettings {
     QString CountryCode = QStringLiteral("UK"); // current country and translation table
     int CountryIndex = -1;                      // its entry in the country menu
+    QString CountryTable;                       // second text of the country (developer link)
     QString currency = QStringLiteral("EUR");
     QString fixedCatalog;                       // catalogue document for catalogue pages
     bool infoPrint = true;                      // info print of the calculation window
@@ -31,6 +32,7 @@ struct ShellSettings {
     QString drivePressure = QStringLiteral("6");
     ProjectData project;
     int charset = 1;                            // the platform's default character set
+    QString CaseId;                             // the case picked last ("6.1a")
 };
 
 // The one instance of the running program.

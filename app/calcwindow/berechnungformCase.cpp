@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Calculation window: the case caption, the case picture and the set-up for a picked case.
+#include "berechnungform.hpp"
+
+#include "bridge/Units.hpp"
+#include "shell/Translations.hpp"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int kBoxWidth = 400;
+constexpr int kBoxHeight = 200;
+constexpr int kPictureCentreX = 212;
+constexpr int kPictureTop = 36;
+constexpr int kInputPanelHeight = 205;
+constexpr int kInputPanelHeightUpright = 175;
+
+} // namespace
+
+void Tberechform::buildCaseArea() {
+    m_caseArea = new QWidget(this);
+    m_caseArea->setObjectName(QStringLiteral("pnlFall"));
+    m_caseArea->setGeometry(0, 24, 424, 264);
+    m_einsatzfall = new QLabel(m_caseArea);
+    m_einsatzfall->setObjectName(QStringLiteral("einsatzfall"));
+    m_einsatzfall->setGeometry(12, 4, kBoxWidth, 24);
+    QFont f = m_einsatzfall->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    m_einsatzfall->setFont(f);
+    m_einsatzfall->setStyleSheet(QStringLiteral("color: #19467d;"));
+    m_fallimage = new QLabel(m_caseArea);
+    m_fallimage->setObjectName(QStringLiteral("fallimage"));
+    m_fallimage->setScaledContents(true);
+    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2, kPictureTop, kBoxWidth, kBoxHeight);
+    m_einsatzfall->raise();
+}
+
+QSize Tberechform::fittedPictureSize(const QSize& p) {
+    if (p.width() <= 0 || p.height() <= 0)
+        return {kBoxWidth, kBoxHeight};
+    const double w = p.width();
+    const double h = p.height();
+    if (w / kBoxWidth >= h / kBoxHeight)
+        return {kBoxWidth, static_cast<int>(std::lround(h / w * kBoxWidth))};
+    return {static_cast<int>(std::lround(w / h * kBoxHeight)), kBoxHeight};
+}
+
+bool Tberechform::Update_Case_Picture(const QString& name) {
+    const QString file = name + QStringLiteral(".jpg");
+    const QPixmap picture(m_pictureFolder + file);
+    if (picture.isNull())
+        return false;
+    m_pictureFile = file;
+    const QSize size = fittedPictureSize(picture.size());
+    m_fallimage->setPixmap(picture);
+    m_fallimage->setGeometry(
+        static_cast<int>(std::lround(kPictureCentreX - size.width() / 2.0)), kPictureTop,
+        size.width(), size.height());
+    return true;
+}
+
+void Tberechform::resetCaseParts() {
+    m_rows[2].st->setToolTip(QString());
+    m_rgjv->hide();
+    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2, kPictureTop, kBoxWidth, kBoxHeight);
+    m_inputPanel->setFixedHeight(kInputPanelHeight);
+    m_einsatzfall->clear();
+    m_rows[1].stf->show();
+    m_rows[1].ste->show();
+    m_rows[1].std_->show();
+}
+
+void Tberechform::placeUprightPicture(const QString& caseId) {
+    // Upright pictures are narrowed and moved 140 pixels right and 33 up; the input panel is
+    // shortened to make room.
+    QSize size;
+    if (caseId == u"2.1" || caseId == u"2.2")
+        size = QSize(120, 200);
+    else if (caseId == u"6.2a")
+        size = QSize(125, 220);
+    else
+        return;
+    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2 + 140, kPictureTop - 33, size.width(),
+                             size.height());
+    m_inputPanel->setFixedHeight(kInputPanelHeightUpright);
+}
+
+bool Tberechform::setupForCase(const CaseSetup& setup) {
+    resetCaseParts();
+
+    m_caseId = setup.caseInfo.id;
+    m_pictureFolder = setup.pictureFolder;
+    m_dataUnit = setup.dataUnit;
+    m_strokeUnit = setup.strokeUnit;
+    m_einsatzfall->setText(setup.caption);
+
+    applyRows(caseRows(m_caseId));
+    const QString base = setup.caseInfo.picture.left(setup.caseInfo.picture.size() - 4);
+    const bool loaded = Update_Case_Picture(base);
+    placeUprightPicture(m_caseId);
+
+    m_jm = setup.jm;
+    if (caseHasInertiaChoice(m_caseId)) {
+        m_rgjv->show();
+        m_rgjvInertia->setChecked(m_jm == 0);
+        m_rgjvMass->setChecked(m_jm != 0);
+        m_momentOfInertia = m_rgjvInertia->isChecked();
+    } else {
+        m_momentOfInertia = false;
+    }
+
+    m_caseCaption = setup.caption;
+
+    clearEnvironmentOptions();
+    m_berechbtn->setEnabled(true);
+    m_stGradC->setText(units::UnitText(units::TextCategory::Temperature, m_dataUnit));
+    m_udTemperature->setRange(-50, 150);
+
+    applyInertiaChoiceUnits();
+
+    m_miTechnicalData->setChecked(m_dataUnit == units::kImperial);
+    m_miHubVorwahl->setChecked(m_strokeUnit == 2);
+    return loaded;
+}

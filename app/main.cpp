@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// qelprog: the shock-absorber selection program.
+#include "shell/Links.hpp"
+#include "shell/ProgramFolder.hpp"
+#include "shell/Splash.hpp"
+#include "shell/hpform.hpp"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qelprog"));
+    QApplication::setApplicationDisplayName(kApplicationTitle);
+    QApplication::setOrganizationName(QStringLiteral("Qel Stossdaempfer GmbH"));
+    QApplication::setWindowIcon(QIcon(inProgramFolder(QStringLiteral("pictures/qel_icon.png"))));
+
+    Thauptformular mainWindow;
+    if (mainWindow.terminationRequested())
+        return 1;
+    // The information window lives for the whole run and is shown on demand.
+    auto* splash = new TSplashForm(&mainWindow);
+    mainWindow.setInformationWindow(splash);
+    mainWindow.show();
+    return QApplication::exec();
+}

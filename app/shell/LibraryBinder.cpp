@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+#include "LibraryBinder.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString shownLibraryName(const QString& file) { return QStringLiteral("./") + file; }
+
+QString libraryMissingMessage(const QString& file) {
+    return shownLibraryName(file) +
+           QStringLiteral(" cannot be found/loaded. Application will terminate!");
+}
+
+bool BoundLibrary::load(const QString& path, QString* error) {
+    release();
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("%1: no such file").arg(path);
+        return false;
+    }
+    m_lib = std::make_unique<QLibrary>(path);
+    m_lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!m_lib->load()) {
+        if (error)
+            *error = m_lib->errorString();
+        m_lib.reset();
+        return false;
+    }
+    return true;
+}
+
+void BoundLibrary::release() {
+    if (m_lib) {
+        if (m_lib->isLoaded())
+            m_lib->unload();
+        m_lib.reset();
+    }
+}
+
+bool QellibBinding::bind(const QString& folder, QString* error) {
+    release();
+    if (!m_lib.load(QDir(folder).filePath(kQellibFile), error))
+        return false;
+    QStringList missing;
+    QellibApi a;
+#define QEL_RESOLVE(name) a.name = m_lib.resolve<decltype(a.name)>(#name, &missing)
+    QEL_RESOLVE(Qelapplication);
+    QEL_RESOLVE(Qellimits);
+    QEL_RESOLVE(Qellimits2);
+    QEL_RESOLVE(Qellimitsx);
+    QEL_RESOLVE(QellimitsF);
+    QEL_RESOLVE(QellimitsM);
+    QEL_RESOLVE(Qelvtoh);
+    QEL_RESOLVE(Qelhtov);
+    QEL_RESOLVE(Qelforce);
+    QEL_RESOLVE(Qelvd);
+    QEL_RESOLVE(Qeloldnew);
+    QEL_RESOLVE(Qelaccessories);
+    QEL_RESOLVE(QelgetStrokes);
+    QEL_RESOLVE(QelgetOrderBy);
+    QEL_RESOLVE(QelgetOrderBy2);
+    QEL_RESOLVE(statistics);
+#undef QEL_RESOLVE
+    if (!missing.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("missing exports: ") + missing.join(QStringLiteral(", "));
+        m_lib.release();
+        return false;
+    }
+    m_api = a;
+    m_bound = true;
+    return true;
+}
+
+void QellibBinding::release() {
+    m_bound = false;
+    m_api = QellibApi{};
+    m_lib.release();
+}
+
+QellibBinding& qellib() {
+    static QellibBinding binding;
+    return binding;
+}
+
+QStringList takeStringList(QelStringList* list) {
+    QStringList out;
+    if (!list)
+        return out;
+    const int32_t n = list->vtbl->count(list);
+    for (int32_t i = 0; i < n; ++i) {
+        const char16_t* t = list->vtbl->at(list, i);
+        out << (t ? QString::fromUtf16(t) : QString());
+    }
+    list->vtbl->release(list);
+    return out;
+}
+
+QByteArray takeByteStream(QelByteStream* stream) {
+    QByteArray out;
+    if (!stream)
+        return out;
+    const size_t n = stream->vtbl->size(stream);
+    const uint8_t* d = stream->vtbl->data(stream);
+    if (d && n > 0)
+        out = QByteArray(reinterpret_cast<const char*>(d), static_cast<qsizetype>(n));
+    stream->vtbl->release(stream);
+    return out;
+}
+
+bool LanguageService::bind(QString* error) {
+    release();
+    if (!m_lib.load(QDir(m_folder).filePath(kQellangFile), error))
+        return false;
+    QStringList missing;
+    m_getlang = m_lib.resolve<decltype(m_getlang)>("Qelgetlang", &missing);
+    m_getcountries = m_lib.resolve<decltype(m_getcountries)>("Qelgetcountries", &missing);
+    m_getproducts = m_lib.resolve<decltype(m_getproducts)>("QelgetProducts", &missing);
+    m_getkorvanter = m_lib.resolve<decltype(m_getkorvanter)>("QelgetKorvanterInfo", &missing);
+    if (!missing.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("missing exports: ") + missing.join(QStringLiteral(", "));
+        release();
+        return false;
+    }
+    m_bound = true;
+    return true;
+}
+
+void LanguageService::release() {
+    m_bound = false;
+    m_getlang = nullptr;
+    m_getcountries = nullptr;
+    m_getproducts = nullptr;
+    m_getkorvanter = nullptr;
+    m_lib.release();
+}
+
+int LanguageService::countries(CountryList* out) {
+    *out = CountryList{};
+    if (!m_bound)
+        return -1;
+    std::array<QelStringList*, QELLANG_COUNTRY_LISTS> lists{};
+    std::array<QelByteStream*, kCountrySlots> flags{};
+    const int32_t rc = m_getcountries(0, lists.data(), QELLANG_COUNTRY_LISTS - 1, flags.data(),
+                                      kCountrySlots - 1);
+    out->codes = takeStringList(lists[0]);
+    out->tables = takeStringList(lists[1]);
+    out->names = takeStringList(lists[2]);
+    out->charsets = takeStringList(lists[3]);
+    for (QelByteStream* f : flags)
+        out->flags << takeByteStream(f);
+    // Keep the lists parallel whatever the library delivered.
+    const qsizetype n = std::min({out->codes.size(), out->tables.size(), out->names.size(),
+                                  out->charsets.size(), qsizetype{kCountrySlots}});
+    out->codes.resize(n);
+    out->tables.resize(n);
+    out->names.resize(n);
+    out->charsets.resize(n);
+    out->flags.resize(n);
+    return rc;
+}
+
+int LanguageService::language(const QString& countryCode, QStringList* keys, QStringList* texts) {
+    keys->clear();
+    texts->clear();
+    if (!m_bound)
+        return -1;
+    std::array<QelStringList*, QELLANG_LANG_LISTS> lists{};
+    const QString suffix = QStringLiteral("_") + countryCode;
+    const int32_t rc = m_getlang(reinterpret_cast<const char16_t*>(suffix.utf16()), lists.data(),
+                                 QELLANG_LANG_LISTS - 1);
+    takeStringList(lists[0]);
+    *texts = takeStringList(lists[1]);
+    *keys = takeStringList(lists[2]);
+    takeStringList(lists[3]);
+    return rc;
+}
+
+int LanguageService::products(std::array<QStringList, QELLANG_PRODUCT_LISTS>* out) {
+    for (QStringList& l : *out)
+        l.clear();
+    if (!m_bound)
+        return -1;
+    std::array<QelStringList*, QELLANG_PRODUCT_LISTS> lists{};
+    const int32_t rc = m_getproducts(lists.data(), QELLANG_PRODUCT_LISTS - 1);
+    for (size_t i = 0; i < lists.size(); ++i)
+        (*out)[i] = takeStringList(lists[i]);
+    return rc;
+}

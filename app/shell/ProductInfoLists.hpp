@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QStringList>
+
+#include <array>
+
+// The product texts of the language service, filled once at start-up and held until shutdown.
+// Parallel lists: the same index describes the same product.
+struct ProductInfoLists {
+    enum Index {
+        lbProductsArtikel = 0,
+        lbProductsbez0 = 1, // .. lbProductsbez5 = 6
+        lbProductsGewinde = 7,
+        lbProductsHub = 8,
+        lbProductsArtikel_NA = 9,
+        lbProductsGewinde_NA = 10,
+        lbProductsHub_NA = 11,
+        lbProductsCatalog = 12,
+        lbProductsCatalog_NA = 13,
+        Count = 14
+    };
+    std::array<QStringList, Count> lists;
+
+    const QStringList& operator[](Index i) const { return lists[static_cast<size_t>(i)]; }
+    // Description line 0..5.
+    const QStringList& bez(int line) const { return lists[static_cast<size_t>(lbProductsbez0 + line)]; }
+    void clear() {
+        for (QStringList& l : lists)
+            l.clear();
+    }
+};
+
+// The lists of the running program.
+ProductInfoLists& productInfoLists();

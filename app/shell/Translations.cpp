@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "Translations.hpp"
+
+void TranslationTable::assign(const QStringList& keys, const QStringList& texts) {
+    const qsizetype n = std::min(keys.size(), texts.size());
+    m_keys = keys.mid(0, n);
+    m_texts = texts.mid(0, n);
+    // QHash::insert replaces: walk backwards so that the first position of a key wins.
+    m_index.clear();
+    m_index.reserve(n);
+    for (qsizetype i = n; i-- > 0;)
+        m_index.insert(m_keys[i].toLower(), static_cast<int>(i));
+}
+
+void TranslationTable::clear() { assign({}, {}); }
+
+QString TranslationTable::lookup(QStringView key, bool* found) const {
+    const auto it = m_index.constFind(key.toString().toLower());
+    *found = it != m_index.cend();
+    return *found ? m_texts[*it] : QString();
+}
+
+bool TranslationTable::contains(QStringView key) const {
+    bool found = false;
+    lookup(key, &found);
+    return found;
+}
+
+QString TranslationTable::translate(QStringView key) const {
+    bool found = false;
+    const QString text = lookup(key, &found);
+    if (!found)
+        return kMissingText;
+    // An empty support-force warning for rod-end mountings is made of two other texts.
+    if (key.compare(u"StuetzkraftZuHochSF", Qt::CaseInsensitive) == 0 && text.trimmed().isEmpty())
+        return translate(u"Clevis Mounting") + QStringLiteral(" - ") +
+               translate(u"ProgrammAktualisieren3");
+    return text;
+}
+
+TranslationTable& currentTranslations() {
+    static TranslationTable table;
+    return table;
+}
+
+QString TranslateKey(QStringView key) { return currentTranslations().translate(key); }

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The loaded translation table of the current country: keys and, at the same positions, the
+// texts. It is replaced as a whole each time a country is applied.
+class TranslationTable {
+public:
+    // Replaces the table. Lists of different lengths are cut to the shorter one.
+    void assign(const QStringList& keys, const QStringList& texts);
+    void clear();
+    int size() const { return static_cast<int>(m_keys.size()); }
+    const QStringList& keys() const { return m_keys; }
+    const QStringList& texts() const { return m_texts; }
+
+    // The text of `key`; the first entry whose key equals it without regard to letter case
+    // counts. A key that is not in the table gives "******".
+    QString translate(QStringView key) const;
+    // Whether the table holds `key` (letter case ignored).
+    bool contains(QStringView key) const;
+
+private:
+    QString lookup(QStringView key, bool* found) const;
+
+    QStringList m_keys;
+    QStringList m_texts;
+    QHash<QString, int> m_index; // lower-case key -> first position
+};
+
+// What a missing key shows.
+inline const QString kMissingText = QStringLiteral("******");
+
+// The table of the running program.
+TranslationTable& currentTranslations();
+
+// The text of a translation key in the current language ("******" when missing).
+// Call it with the key as a literal, TranslateKey(u"c_Horizontal"); keys made up at run time
+// are listed in TranslationKeys.cpp.
+QString TranslateKey(QStringView key);

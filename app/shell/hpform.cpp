@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: MIT
+// Main window: start-up, activation, shutdown, menus, status bar, updater.
+#include "hpform.hpp"
+
+#include "AppStyle.hpp"
+#include "Links.hpp"
+#include "MessageDialog.hpp"
+#include "ProductInfoLists.hpp"
+#include "ProgramFolder.hpp"
+#include "RunAndWait.hpp"
+#include "Settings.hpp"
+#include "ShellSettings.hpp"
+#include "Splash.hpp"
+#include "Translations.hpp"
+#include "bridge/Units.hpp"
+#include "calcwindow/berechnungform.hpp"
+#include "sprachen.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QIcon>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+Thauptformular::ModalRunner& modalRunner() {
+    static Thauptformular::ModalRunner r;
+    return r;
+}
+
+} // namespace
+
+void Thauptformular::setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
+
+int Thauptformular::runModal(QDialog& dialog) {
+    if (modalRunner())
+        return modalRunner()(dialog);
+    return dialog.exec();
+}
+
+Thauptformular::Thauptformular(QWidget* parent)
+    : QMainWindow(parent), m_folder(programFolder()), m_language(m_folder) {
+    setObjectName(QStringLiteral("hauptformular"));
+    buildWindow();
+    FormCreate();
+}
+
+Thauptformular::~Thauptformular() {
+    m_calcWindow.reset();
+    m_language.release();
+    qellib().release();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Thauptformular::FormCreate() {
+    ShellSettings& s = shellSettings();
+    s = readStartupSettings(m_folder);
+    units::BuildUnitTables();
+
+    QString error;
+    for (const QString& file : {kQellibFile, kQellangFile}) {
+        const bool ok = file == kQellibFile ? qellib().bind(m_folder, &error)
+                                            : m_language.bind(&error);
+        if (!ok) {
+            qWarning("qelprog: %s", qPrintable(error));
+            showMessage(libraryMissingMessage(file) + QStringLiteral("\n\n") + error,
+                        MsgKind::Warning, mbOK);
+            m_terminate = true;
+            qellib().release();
+            return;
+        }
+    }
+
+    // Product texts, held until shutdown.
+    productInfoLists().clear();
+    const int rc = m_language.products(&productInfoLists().lists);
+    if (rc != 0)
+        qWarning("qelprog: product texts could not be read completely (code %d)", rc);
+
+    installToolTipBehaviour();
+
+    QPixmap logo(s.PictureFolder + QStringLiteral("qel_logo.png"));
+    if (logo.isNull())
+        logo.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+    if (!logo.isNull())
+        m_logo->setPixmap(logo.scaledToHeight(22, Qt::SmoothTransformation));
+    m_logoPicture = logo;
+    for (const GroupInfo& g : caseGroups())
+        m_groupAction[static_cast<size_t>(g.group)]->setIcon(QIcon(s.PictureFolder + g.icon));
+
+    m_miUpdateCheck->setVisible(s.updaterInstalled);
+    m_miUpdateOptions->setVisible(s.updaterInstalled);
+    if (s.updaterInstalled) {
+        m_updaterTimer.setSingleShot(true);
+        m_updaterTimer.setInterval(5000);
+        connect(&m_updaterTimer, &QTimer::timeout, this, [this] {
+            m_updaterTimer.stop();
+            runUpdater(QStringLiteral("/silent -url ") + shellSettings().updateURL);
+        });
+        m_updaterTimer.start();
+    }
+}
+
+void Thauptformular::buildWindow() {
+    setFixedSize(792, 572);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    buildMenus();
+    buildStatusBar();
+    buildPictureArea();
+    connect(&m_clock, &QTimer::timeout, this, &Thauptformular::updateClock);
+    m_clock.setInterval(1000);
+}
+
+void Thauptformular::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    // Flag button on the left: opens the country menu.
+    m_flagButton = new QToolButton(bar);
+    m_flagButton->setObjectName(QStringLiteral("btnFlag"));
+    m_flagButton->setAutoRaise(true);
+    m_flagButton->setIconSize(QSize(32, 20));
+    m_flagButton->setCursor(Qt::PointingHandCursor);
+    m_countryMenu = new CountryMenu(this);
+    connect(m_flagButton, &QToolButton::clicked, this, [this] {
+        m_countryMenu->popup(m_flagButton->mapToGlobal(QPoint(0, m_flagButton->height())));
+    });
+    connect(m_countryMenu, &CountryMenu::countryChosen, this, &Thauptformular::applyCountry);
+    bar->setCornerWidget(m_flagButton, Qt::TopLeftCorner);
+
+    // Maker's logo on the right: a link to the web site.
+    m_logo = new ClickableLabel(bar);
+    m_logo->setObjectName(QStringLiteral("imgLogo"));
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->setContentsMargins(0, 0, 6, 0);
+    connect(static_cast<ClickableLabel*>(m_logo), &ClickableLabel::clicked, this,
+            [] { ::openMakerWebSite(); });
+    bar->setCornerWidget(m_logo, Qt::TopRightCorner);
+
+    m_menuDatei = bar->addMenu(QStringLiteral("Datei"));
+    m_menuDatei->setObjectName(QStringLiteral("mDatei"));
+    m_miProjektOeffnen = m_menuDatei->addAction(QString::fromUtf8("Projekt öffnen"));
+    m_miProjektOeffnen->setObjectName(QStringLiteral("miProjektOeffnen"));
+    // Reading project files is connected by the project module; until then it is unavailable.
+    m_miProjektOeffnen->setEnabled(false);
+    m_menuDatei->addSeparator();
+    m_miBeenden = m_menuDatei->addAction(QStringLiteral("Beenden"));
+    m_miBeenden->setObjectName(QStringLiteral("miBeenden"));
+    connect(m_miBeenden, &QAction::triggered, this, &QWidget::close);
+
+    m_menuFall = bar->addMenu(QStringLiteral("Fall"));
+    m_menuFall->setObjectName(QStringLiteral("mFall"));
+    const auto addCase = [this](const QString& id) {
+        const CaseInfo* c = findCase(id);
+        QAction* a = m_menuFall->addAction(c->menuPrefix + c->germanCaption);
+        a->setObjectName(QStringLiteral("miFall") + QString(id).replace(u'.', u'_'));
+        connect(a, &QAction::triggered, this, [this, id] { pickCase(id); });
+        m_caseActions.insert(id, a);
+    };
+    for (const QString& id : caseMenuOrder())
+        addCase(id);
+    // Column break: the crane cases form a second column.
+    m_menuFall->addSeparator()->setObjectName(QStringLiteral("miFallColumnBreak"));
+    for (const QString& id : caseMenuSecondColumn())
+        addCase(id);
+
+    m_menuDienste = bar->addMenu(QStringLiteral("Dienste"));
+    m_menuDienste->setObjectName(QStringLiteral("mDienste"));
+    m_miSprachen = m_menuDienste->addAction(QStringLiteral("Sprachen"));
+    m_miSprachen->setObjectName(QStringLiteral("miSprachen"));
+    connect(m_miSprachen, &QAction::triggered, this, &Thauptformular::openLanguageEditor);
+    m_miUpdateCheck = m_menuDienste->addAction(QStringLiteral("Updates - Check now"));
+    m_miUpdateCheck->setObjectName(QStringLiteral("miUpdatesCheckNow"));
+    connect(m_miUpdateCheck, &QAction::triggered, this, [this] {
+        runUpdater(QStringLiteral("/checknow -url ") + shellSettings().updateURL);
+    });
+    m_miUpdateOptions = m_menuDienste->addAction(QStringLiteral("Updates - Options"));
+    m_miUpdateOptions->setObjectName(QStringLiteral("miUpdatesOptions"));
+    connect(m_miUpdateOptions, &QAction::triggered, this,
+            [this] { runUpdater(QStringLiteral("/configure")); });
+    m_miUpdateCheck->setVisible(false);
+    m_miUpdateOptions->setVisible(false);
+
+    m_menuInfo = bar->addMenu(QStringLiteral("Info"));
+    m_menuInfo->setObjectName(QStringLiteral("mInfo"));
+    m_miTechnischeBerater = m_menuInfo->addAction(QStringLiteral("Technische Berater"));
+    m_miTechnischeBerater->setObjectName(QStringLiteral("miTechnischeBerater"));
+    connect(m_miTechnischeBerater, &QAction::triggered, this, [] { ::openAdviserList(); });
+    m_menuInfo->addSeparator();
+    m_miInfoUeber = m_menuInfo->addAction(QString::fromUtf8("Info über"));
+    m_miInfoUeber->setObjectName(QStringLiteral("miInfoUeber"));
+    connect(m_miInfoUeber, &QAction::triggered, this, &Thauptformular::showInformationWindow);
+
+    // Group tool bar.
+    m_groupBar = addToolBar(QStringLiteral("Gruppen"));
+    m_groupBar->setObjectName(QStringLiteral("tbGruppen"));
+    m_groupBar->setMovable(false);
+    m_groupBar->setFloatable(false);
+    m_groupBar->setIconSize(QSize(28, 28));
+    m_groupBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_groupActions = new QActionGroup(this);
+    m_groupActions->setExclusive(true);
+    for (const GroupInfo& g : caseGroups()) {
+        QAction* a = m_groupBar->addAction(g.name);
+        a->setObjectName(QStringLiteral("tb") + QString(g.name).remove(u' '));
+        a->setCheckable(true);
+        m_groupActions->addAction(a);
+        const CaseGroup group = g.group;
+        connect(a, &QAction::triggered, this, [this, group] { selectGroup(group); });
+        m_groupAction[static_cast<size_t>(g.group)] = a;
+    }
+}
+
+void Thauptformular::buildStatusBar() {
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("StatusBar"));
+    m_statusHint = new QLabel(sb);
+    m_statusHint->setObjectName(QStringLiteral("sbPanel0"));
+    m_statusTime = new QLabel(sb);
+    m_statusTime->setObjectName(QStringLiteral("sbPanel1"));
+    m_statusTime->setMinimumWidth(60);
+    m_statusTime->setAlignment(Qt::AlignCenter);
+    m_statusDate = new QLabel(sb);
+    m_statusDate->setObjectName(QStringLiteral("sbPanel2"));
+    m_statusDate->setMinimumWidth(90);
+    m_statusDate->setAlignment(Qt::AlignCenter);
+    sb->addWidget(m_statusHint, 1);
+    sb->addPermanentWidget(m_statusTime);
+    sb->addPermanentWidget(m_statusDate);
+}
+
+void Thauptformular::updateClock() {
+    m_statusTime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+}
+
+// ---------------------------------------------------------------- activation
+
+bool Thauptformular::event(QEvent* e) {
+    const bool r = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate && !m_terminate)
+        FormActivate();
+    return r;
+}
+
+void Thauptformular::FormActivate() {
+    if (m_terminate || m_activating)
+        return;
+    m_activating = true;
+    statusBar()->clearMessage();
+    m_statusHint->clear();
+    updateClock();
+    m_statusDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_clock.start();
+
+    ShellSettings& s = shellSettings();
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        buildCountryMenu();
+    }
+    qsizetype index = m_countries.codes.indexOf(s.CountryCode);
+    if (index < 0)
+        index = m_countries.codes.indexOf(settings::kDefaultCountry);
+    if (index < 0 && !m_countries.codes.isEmpty())
+        index = 0; // neither the saved country nor "UK" is offered: the first one is
+    applyCountry(static_cast<int>(index));
+    m_language.release();
+
+    selectGroup(CaseGroup::Horizontal);
+    m_projectLoaded = false;
+    m_activating = false;
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void Thauptformular::closeEvent(QCloseEvent* e) {
+    if (m_terminate || FormClose()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+bool Thauptformular::FormClose() {
+    if (showMessage(TranslateKey(u"ProgrammVerlassen"), MsgKind::Confirmation, mbYes | mbNo) !=
+        mbYes)
+        return false;
+    IniFile ini = settings::openQelberec(m_folder);
+    // A read-only settings file does not keep the program from ending.
+    (void)settings::writeInfoPrint(ini, shellSettings().infoPrint);
+    m_clock.stop();
+    m_updaterTimer.stop();
+    qellib().release();
+    m_language.release();
+    return true;
+}
+
+// ---------------------------------------------------------------- links and updater
+
+void Thauptformular::runUpdater(const QString& parameters) {
+    const QString program = ResolveFileSetting(shellSettings().updateFile, m_folder);
+    (void)RunAndWait(program, parameters); // the updater's result is not used
+}
+
+void Thauptformular::showInformationWindow() {
+    if (m_splash)
+        runModal(*m_splash);
+}

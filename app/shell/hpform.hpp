@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// The main window: the case catalogue of the program.
+#pragma once
+
+#include "CaseCatalogue.hpp"
+#include "LibraryBinder.hpp"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class Tberechform;
+class TSplashForm;
+class CaseSlot;
+class CountryMenu;
+
+class Thauptformular : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the start-up sequence (FormCreate). When a library cannot be bound the window asks
+    // the application to end: terminationRequested() is then true and nothing else was read.
+    explicit Thauptformular(QWidget* parent = nullptr);
+    ~Thauptformular() override;
+
+    bool terminationRequested() const { return m_terminate; }
+    // The information window, created at start-up and shown on demand.
+    void setInformationWindow(TSplashForm* splash) { m_splash = splash; }
+
+    // The activation sequence; runs whenever the window becomes active.
+    void FormActivate();
+
+    // Operations offered to other parts of the program.
+    void selectGroup(CaseGroup g);
+    CaseGroup currentGroup() const { return m_group; }
+    // Picks the case in picture slot `slot` of the current group (a click on its picture).
+    void pickSlot(int slot);
+    // Picks a case as the case menu does: select its group, then its slot.
+    void pickCase(const QString& caseId);
+    // Applies the country at position `index` of the country list.
+    void applyCountry(int index);
+    const CountryList& countries() const { return m_countries; }
+    // The maker's logo as the main window shows it.
+    const QPixmap& logoPicture() const { return m_logoPicture; }
+    // Current text of a caption label ("ch1").
+    QString captionText(const QString& label) const;
+    // The project-loaded state (set by the project reader, cleared on activation).
+    bool projectLoaded() const { return m_projectLoaded; }
+    void setProjectLoaded(bool on) { m_projectLoaded = on; }
+    // The calculation window while a case is being worked on, else nullptr.
+    Tberechform* calculationWindow() const { return m_calcWindow.get(); }
+
+    // Shows a modal window. Tests replace it so that no event loop blocks.
+    using ModalRunner = std::function<int(QDialog&)>;
+    static void setModalRunner(ModalRunner runner);
+    static int runModal(QDialog& dialog);
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // Start-up (hpform.cpp)
+    void FormCreate();
+    bool FormClose();
+    void buildWindow();
+    void buildMenus();
+    void buildStatusBar();
+    void updateClock();
+    void runUpdater(const QString& parameters);
+    void showInformationWindow();
+
+    // Case catalogue (hpformCases.cpp)
+    void buildPictureArea();
+    void layoutSlots();
+    bool loadGroupPictures(CaseGroup g, QString* failedFile);
+    void placeCaptionLabels();
+    void setCaseTexts();
+
+    // Countries and languages (sprachen.cpp)
+    void buildCountryMenu();
+    void resolveCatalogFolder();
+    void setMainWindowTexts();
+    void openLanguageEditor();
+
+    QString m_folder;
+    bool m_terminate = false;
+    bool m_firstActivation = true;
+    bool m_activating = false;
+    bool m_projectLoaded = false;
+    CaseGroup m_group = CaseGroup::Horizontal;
+    LanguageService m_language;
+    CountryList m_countries;
+    std::unique_ptr<Tberechform> m_calcWindow;
+    TSplashForm* m_splash = nullptr;
+
+    // widgets
+    QToolButton* m_flagButton = nullptr;
+    CountryMenu* m_countryMenu = nullptr;
+    QLabel* m_logo = nullptr;
+    QPixmap m_logoPicture;
+    QToolBar* m_groupBar = nullptr;
+    QActionGroup* m_groupActions = nullptr;
+    std::array<QAction*, kCaseGroups> m_groupAction{};
+    QWidget* m_pictureArea = nullptr;
+    std::array<CaseSlot*, kPictureSlots> m_slots{};
+    QMap<QString, QLabel*> m_captionLabels; // by label name
+    QMap<QString, QAction*> m_caseActions;  // by CaseId
+    QMenu* m_menuDatei = nullptr;
+    QMenu* m_menuFall = nullptr;
+    QMenu* m_menuDienste = nullptr;
+    QMenu* m_menuInfo = nullptr;
+    QAction* m_miProjektOeffnen = nullptr;
+    QAction* m_miBeenden = nullptr;
+    QAction* m_miSprachen = nullptr;
+    QAction* m_miUpdateCheck = nullptr;
+    QAction* m_miUpdateOptions = nullptr;
+    QAction* m_miTechnischeBerater = nullptr;
+    QAction* m_miInfoUeber = nullptr;
+    QAction* m_miInhalt = nullptr;
+    QAction* m_miSuche = nullptr;
+    QLabel* m_statusHint = nullptr;
+    QLabel* m_statusTime = nullptr;
+    QLabel* m_statusDate = nullptr;
+    QTimer m_clock;
+    QTimer m_updaterTimer;
+};
+
+// A picture slot of the picture area: scales its picture proportionally, shows a hand cursor
+// and reports clicks.
+class CaseSlot : public QLabel {
+    Q_OBJECT
+public:
+    explicit CaseSlot(int number, QWidget* parent);
+    int number() const { return m_number; }
+    void setPicture(const QPixmap& p);
+    const QPixmap& picture() const { return m_picture; }
+    bool isUpright() const { return m_upright; }
+    void setUpright(bool on) { m_upright = on; }
+
+signals:
+    void clicked(int number);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void rescale();
+    int m_number;
+    bool m_upright = false;
+    QPixmap m_picture;
+};

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// Renders the main window of every case group and the calculation window of a few cases to
+// PNG files, with the stand-in libraries and the drawn pictures.
+//
+//   qel_screenshots <output folder> [country code]
+#include "ProgramFolderFixture.hpp"
+
+#include "calcwindow/berechnungform.hpp"
+#include "shell/MessageDialog.hpp"
+#include "shell/Settings.hpp"
+#include "shell/ShellSettings.hpp"
+#include "shell/Splash.hpp"
+#include "shell/hpform.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    FakeProgramFolder folder;
+    if (argc > 2)
+        folder.write(QStringLiteral("Settings.ini"),
+                     QByteArray("[Settings]\nLanguage=") + argv[2] + "\n");
+    setMessageResponder([](const QString& text, MsgKind, MsgButtons) {
+        qWarning("message: %s", qPrintable(text));
+        return mbOK;
+    });
+    Thauptformular w;
+    if (w.terminationRequested())
+        return 1;
+    w.show();
+    w.FormActivate();
+    const char* names[] = {"horizontal", "vertikal", "schiefe_ebene", "rotation", "kran"};
+    for (int g = 0; g < kCaseGroups; ++g) {
+        w.selectGroup(static_cast<CaseGroup>(g));
+        QApplication::processEvents();
+        w.grab().save(out.filePath(QStringLiteral("main_%1.png").arg(QString::fromLatin1(names[g]))));
+    }
+    Thauptformular::setModalRunner([&out](QDialog& d) {
+        auto& f = static_cast<Tberechform&>(d);
+        f.show();
+        QApplication::processEvents();
+        f.grab().save(out.filePath(QStringLiteral("calc_%1.png").arg(f.caseId())));
+        return int(QDialog::Rejected);
+    });
+    for (const char* id : {"1", "2.1", "5", "6.1a", "20"})
+        w.pickCase(QString::fromLatin1(id));
+
+    TSplashForm splash(&w);
+    splash.show();
+    QApplication::processEvents();
+    splash.grab().save(out.filePath(QStringLiteral("info.png")));
+    return 0;
+}

@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: MIT
+// The main window: start-up and shutdown, library binding, languages, the case catalogue and
+// the access gate.
+#include "ProgramFolderFixture.hpp"
+
+#include "access/Password.hpp"
+#include "access/PasswordDigest.hpp"
+#include "calcwindow/berechnungform.hpp"
+#include "shell/MessageDialog.hpp"
+#include "shell/ProductInfoLists.hpp"
+#include "shell/RunAndWait.hpp"
+#include "shell/Settings.hpp"
+#include "shell/ShellSettings.hpp"
+#include "shell/Translations.hpp"
+#include "shell/hpform.hpp"
+#include "shell/sprachen.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct Message {
+    QString text;
+    MsgKind kind;
+    MsgButtons buttons;
+};
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private:
+    QList<Message> m_messages;
+    MsgButton m_answer = mbOK;
+
+    void answerMessages(MsgButton answer) {
+        m_answer = answer;
+        setMessageResponder([this](const QString& t, MsgKind k, MsgButtons b) {
+            m_messages << Message{t, k, b};
+            return m_answer;
+        });
+    }
+
+    static QString caseMenuText(Thauptformular& w, const char* name) {
+        auto* a = w.findChild<QAction*>(QString::fromLatin1(name));
+        return a ? a->text() : QStringLiteral("<no action>");
+    }
+
+private slots:
+    void init() {
+        m_messages.clear();
+        answerMessages(mbOK);
+        currentTranslations().clear();
+        Thauptformular::setModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    }
+    void cleanup() {
+        setMessageResponder({});
+        Thauptformular::setModalRunner({});
+    }
+
+    void startupWithoutSettingsFilesUsesTheDefaults() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        QVERIFY(!w.terminationRequested());
+        QVERIFY(m_messages.isEmpty());
+        const ShellSettings& s = shellSettings();
+        QCOMPARE(s.CountryCode, QStringLiteral("UK"));
+        QCOMPARE(s.currency, QStringLiteral("EUR"));
+        QCOMPARE(s.PictureFolder, folder.path(QStringLiteral("pictures")) + u'/');
+        QVERIFY(s.ownTypesShown);
+        QVERIFY(s.individualLetterhead);
+        QVERIFY(!w.findChild<QAction*>(QStringLiteral("miUpdatesCheckNow"))->isVisible());
+        QVERIFY(!w.findChild<QAction*>(QStringLiteral("miUpdatesOptions"))->isVisible());
+        // The product texts were fetched once at start-up.
+        QCOMPARE(productInfoLists()[ProductInfoLists::lbProductsArtikel],
+                 QStringList({QStringLiteral("ZVZ 25-10"), QStringLiteral("ZWF 40-50")}));
+
+        w.FormActivate();
+        QCOMPARE(w.countries().codes, QStringList({QStringLiteral("Germany"), QStringLiteral("UK")}));
+        QCOMPARE(shellSettings().CountryIndex, 1);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Shock Absorber Calculation Program "));
+        QCOMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
+        QCOMPARE(caseMenuText(w, "miFall1"), QStringLiteral("1        :  Mass without drive force"));
+        QCOMPARE(w.currentGroup(), CaseGroup::Horizontal);
+        // Applying the country saved it; nothing else was written.
+        QCOMPARE(folder.read(QStringLiteral("Settings.ini")), QByteArray("[Settings]\nLanguage=UK\n"));
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("QELBEREC.INI"))));
+        // No catalogue folder exists: the last fallback is taken.
+        QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("catalogGermany/")));
+    }
+
+    void missingCalculationLibraryEndsTheStartBeforeTheLanguageLibrary() {
+        FakeProgramFolder folder(false, false);
+        Thauptformular w;
+        QVERIFY(w.terminationRequested());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].text.startsWith(
+            QStringLiteral("./libQellib.so cannot be found/loaded. Application will terminate!")));
+        QCOMPARE(m_messages[0].kind, MsgKind::Warning);
+        QCOMPARE(m_messages[0].buttons, MsgButtons(mbOK));
+        QVERIFY(!qellib().isBound());
+        w.FormActivate(); // a terminating window does nothing more
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("Settings.ini"))));
+    }
+
+    void missingLanguageLibraryIsNamed() {
+        FakeProgramFolder folder(true, false);
+        Thauptformular w;
+        QVERIFY(w.terminationRequested());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].text.startsWith(
+            QStringLiteral("./libQellang.so cannot be found/loaded. Application will terminate!")));
+        QVERIFY(!qellib().isBound());
+    }
+
+    void countrySwitchChangesCaptionsMenusAndTheSavedCountry() {
+        FakeProgramFolder folder;
+        folder.write(QStringLiteral("Settings.ini"), "[Settings]\nLanguage=UK\n");
+        Thauptformular w;
+        w.FormActivate();
+        auto* menu = w.findChild<CountryMenu*>(QStringLiteral("CountryMenu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->entryCount(), 2);
+        QVERIFY(w.findChild<QAction*>(QStringLiteral("miCountry1")));
+        QCOMPARE(menu->entry(0)->name(), QStringLiteral("Deutsch"));
+        QVERIFY(menu->entry(1)->isCurrent());
+
+        emit menu->countryChosen(0);
+        QCOMPARE(shellSettings().CountryCode, QStringLiteral("Germany"));
+        QVERIFY(menu->entry(0)->isCurrent());
+        QVERIFY(!menu->entry(1)->isCurrent());
+        QCOMPARE(w.captionText(QStringLiteral("cs2")), QStringLiteral("Masse auf schiefer Ebene nach oben"));
+        QCOMPARE(caseMenuText(w, "miFall6_1a"),
+                 QStringLiteral("6.1 a  :  Masse auf schiefer Ebene nach oben"));
+        QCOMPARE(caseMenuText(w, "miFall20"), QStringLiteral("20      :  Wagen gegen Wagen"));
+        QCOMPARE(w.findChild<QMenu*>(QStringLiteral("mDatei"))->title(), QStringLiteral("Datei"));
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("tbHorizontal"))->toolTip(),
+                 QStringLiteral("Horizontale Bewegung"));
+        QCOMPARE(folder.read(QStringLiteral("Settings.ini")),
+                 QByteArray("[Settings]\nLanguage=Germany\n"));
+        QVERIFY(!w.findChild<QToolButton*>(QStringLiteral("btnFlag"))->icon().isNull());
+
+        // The next pick carries the caption of the new language into the calculation window.
+        QString caption;
+        Thauptformular::setModalRunner([&caption](QDialog& d) {
+            caption = static_cast<Tberechform&>(d).CaseCaption();
+            return int(QDialog::Rejected);
+        });
+        w.pickCase(QStringLiteral("20"));
+        QCOMPARE(caption, QStringLiteral("Wagen gegen Wagen"));
+        QCOMPARE(shellSettings().CaseId, QStringLiteral("20"));
+    }
+
+    void unknownSavedCountryFallsBackToUK() {
+        FakeProgramFolder folder;
+        folder.write(QStringLiteral("Settings.ini"), "[Settings]\nLanguage=Atlantis\n");
+        Thauptformular w;
+        w.FormActivate();
+        QCOMPARE(shellSettings().CountryCode, QStringLiteral("UK"));
+        QCOMPARE(folder.read(QStringLiteral("Settings.ini")), QByteArray("[Settings]\nLanguage=UK\n"));
+    }
+
+    void catalogueFolderFollowsTheCountryThenUK() {
+        FakeProgramFolder folder;
+        QDir(folder.path()).mkdir(QStringLiteral("catalogUK"));
+        folder.write(QStringLiteral("Settings.ini"), "[Settings]\nLanguage=Germany\n");
+        Thauptformular w;
+        w.FormActivate();
+        QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("catalogUK/")));
+        QDir(folder.path()).mkdir(QStringLiteral("catalogGermany"));
+        w.applyCountry(0);
+        QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("catalogGermany/")));
+        folder.write(QStringLiteral("QELBEREC.INI"), "[Katalog]\nPfad=.\\docs\n");
+        w.applyCountry(0);
+        QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("docs/")));
+    }
+
+    void missingHorizontalPicturesEndTheProgram() {
+        FakeProgramFolder folder(true, true, false);
+        Thauptformular w;
+        QVERIFY(!w.terminationRequested());
+        w.FormActivate();
+        QVERIFY(w.terminationRequested());
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].text,
+                 QStringLiteral("\"%1/\": Pictures not found.\n\nPlease check the installation.")
+                     .arg(folder.path(QStringLiteral("pictures"))));
+    }
+
+    void groupsPlaceTheirSlotsAndLabels() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        w.show();
+        w.FormActivate();
+        const auto slot = [&w](int n) {
+            return w.findChild<CaseSlot*>(QStringLiteral("imgSlot") + QString::number(n));
+        };
+        QCOMPARE(slot(1)->size(), QSize(220, 120));
+        QVERIFY(slot(4)->isVisible());
+        QVERIFY(!slot(5)->isVisible());
+        QLabel* ch1 = w.findChild<QLabel*>(QStringLiteral("ch1"));
+        QCOMPARE(ch1->geometry().left(), slot(1)->geometry().left());
+        QCOMPARE(ch1->geometry().top(), slot(1)->geometry().top() - 20);
+
+        w.selectGroup(CaseGroup::Vertikal);
+        QCOMPARE(slot(1)->size(), QSize(120, 220));
+        QCOMPARE(slot(2)->size(), QSize(120, 220));
+        QCOMPARE(slot(4)->geometry().top(), slot(2)->geometry().bottom() + 1 + 40);
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("cv1"))->geometry().left(),
+                 slot(1)->geometry().left() - 50);
+        QVERIFY(!ch1->isVisible());
+
+        w.selectGroup(CaseGroup::Rotation);
+        QCOMPARE(slot(1)->size(), QSize(220, 120));
+        QCOMPARE(slot(6)->size(), QSize(125, 220));
+        QCOMPARE(slot(5)->geometry().left(), slot(3)->geometry().left());
+        QLabel* cr2 = w.findChild<QLabel*>(QStringLiteral("cr2"));
+        QCOMPARE(cr2->geometry().center().x(), slot(2)->geometry().center().x());
+
+        w.selectGroup(CaseGroup::Krananwendungen);
+        QCOMPARE(slot(1)->size(), QSize(220, 120));
+        QCOMPARE(slot(2)->size(), QSize(220, 120));
+    }
+
+    void caseMenuEntryOpensItsCaseInItsGroup() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        w.FormActivate();
+        QString caseId;
+        QRect picture;
+        Thauptformular::setModalRunner([&](QDialog& d) {
+            auto& calc = static_cast<Tberechform&>(d);
+            caseId = calc.caseId();
+            picture = calc.findChild<QLabel*>(QStringLiteral("fallimage"))->geometry();
+            return int(QDialog::Rejected);
+        });
+        w.findChild<QAction*>(QStringLiteral("miFall6_2a"))->trigger();
+        QCOMPARE(w.currentGroup(), CaseGroup::Rotation);
+        QCOMPARE(caseId, QStringLiteral("6.2a"));
+        QCOMPARE(picture.size(), QSize(125, 220));
+        QVERIFY(!w.calculationWindow()); // freed when it closed
+    }
+
+    void closingAsksAndAnswerNoKeepsEverything() {
+        FakeProgramFolder folder;
+        folder.write(QStringLiteral("QELBEREC.INI"), "[Einstellungen]\nInfoDruck=0\n");
+        Thauptformular w;
+        w.show();
+        answerMessages(mbNo);
+        QVERIFY(!w.close());
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].kind, MsgKind::Confirmation);
+        QCOMPARE(m_messages[0].buttons, MsgButtons(mbYes | mbNo));
+        QVERIFY(w.isVisible());
+        QVERIFY(qellib().isBound());
+        QCOMPARE(folder.read(QStringLiteral("QELBEREC.INI")), QByteArray("[Einstellungen]\nInfoDruck=0\n"));
+
+        answerMessages(mbYes);
+        shellSettings().infoPrint = true;
+        QVERIFY(w.close());
+        QVERIFY(!qellib().isBound());
+        QCOMPARE(folder.read(QStringLiteral("QELBEREC.INI")), QByteArray("[Einstellungen]\nInfoDruck=1\n"));
+    }
+
+    void updaterCommandsNeedTheMarkerFile() {
+        FakeProgramFolder folder;
+        folder.write(QStringLiteral("updateProg"), "#!/bin/sh\nexit 0\n");
+        {
+            Thauptformular w;
+            QVERIFY(!w.findChild<QAction*>(QStringLiteral("miUpdatesCheckNow"))->isVisible());
+        }
+        folder.write(QStringLiteral("updateProg.ini"), "");
+        Thauptformular w;
+        QVERIFY(w.findChild<QAction*>(QStringLiteral("miUpdatesCheckNow"))->isVisible());
+        QVERIFY(w.findChild<QAction*>(QStringLiteral("miUpdatesOptions"))->isVisible());
+    }
+
+    void accessGateOpensOnlyForTheRightPassword() {
+        const QString digest = QString::fromStdString(PasswordDigest(u"Geheim-42"));
+        struct Case {
+            const char* name;
+            QString password;
+            int expected;
+        };
+        const Case cases[] = {{"right", QStringLiteral("Geheim-42"), QDialog::Accepted},
+                              {"wrong", QStringLiteral("geheim-42"), QDialog::Rejected},
+                              {"empty", QString(), QDialog::Rejected}};
+        for (const Case& c : cases) {
+            TPasswordDlg dlg(digest, nullptr);
+            QTimer::singleShot(0, &dlg, [&dlg, &c] {
+                QTest::keyClicks(dlg.findChild<QLineEdit*>(QStringLiteral("Password")), c.password);
+                dlg.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            });
+            QCOMPARE(dlg.exec(), c.expected);
+        }
+        // Cancel closes with Cancel whatever was typed.
+        TPasswordDlg dlg(digest, nullptr);
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            QTest::keyClicks(dlg.findChild<QLineEdit*>(QStringLiteral("Password")),
+                             QStringLiteral("Geheim-42"));
+            dlg.findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("Password"))->echoMode(), QLineEdit::Password);
+    }
+
+    void accessGateReadsTheDigestFromTheSettingsFile() {
+        FakeProgramFolder folder;
+        folder.write(QStringLiteral("QELBEREC.INI"),
+                     "[Zugang]\nPasswortMD5=" + QByteArray::fromStdString(PasswordDigest(u"abc")) + "\n");
+        TPasswordDlg dlg;
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            QTest::keyClicks(dlg.findChild<QLineEdit*>(QStringLiteral("Password")), QStringLiteral("abc"));
+            dlg.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    }
+
+    void languageEditorWithoutItsLibraryReappliesTheCountry() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        w.FormActivate();
+        int gates = 0;
+        Thauptformular::setModalRunner([&gates](QDialog& d) {
+            if (qobject_cast<TPasswordDlg*>(&d))
+                ++gates;
+            return int(QDialog::Accepted);
+        });
+        currentTranslations().clear();
+        w.findChild<QAction*>(QStringLiteral("miSprachen"))->trigger();
+        QCOMPARE(gates, 1);
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(TranslateKey(u"c_Datei"), QStringLiteral("File")); // applied again
+    }
+
+    void messageDialogShowsGlyphButtonsWithTranslatedHints() {
+        setMessageResponder({});
+        MsgButton result = mbNone;
+        QTimer::singleShot(0, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            auto* yes = box->findChild<QPushButton*>(QStringLiteral("btnYes"));
+            auto* no = box->findChild<QPushButton*>(QStringLiteral("btnNo"));
+            QVERIFY(yes && no);
+            QVERIFY(!box->findChild<QPushButton*>(QStringLiteral("btnOK")));
+            QVERIFY(yes->text().isEmpty());
+            QVERIFY(!yes->icon().isNull());
+            QCOMPARE(yes->toolTip(), QStringLiteral("Ja"));
+            QCOMPARE(no->toolTip(), QStringLiteral("Nein"));
+            yes->click();
+        });
+        result = ShowMessageDialog(QStringLiteral("Programm verlassen?"), MsgKind::Confirmation,
+                                   mbYes | mbNo, QStringLiteral("OK"), QStringLiteral("Ja"),
+                                   QStringLiteral("Nein"), QStringLiteral("Abbrechen"), 1);
+        QCOMPARE(result, mbYes);
+    }
+
+    void runAndWaitReportsExitCodeAndStartingError() {
+        const RunResult ok = RunAndWait(QStringLiteral("/bin/sh"), QStringLiteral("-c \"exit 3\""));
+        QCOMPARE(ok.exitCode, 3);
+        QVERIFY(ok.status.isEmpty());
+        const RunResult missing = RunAndWait(QStringLiteral("/nonexistent/updateProg"), QString());
+        QCOMPARE(missing.status, QStringLiteral("Starting Error"));
+        // Events are processed while waiting.
+        bool ticked = false;
+        QTimer::singleShot(10, [&ticked] { ticked = true; });
+        RunAndWait(QStringLiteral("/bin/sh"), QStringLiteral("-c \"sleep 0.3\""));
+        QVERIFY(ticked);
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "ShellTest.moc"
