@@ -20,7 +20,16 @@ __attribute__((constructor)) void createCatalogueOnLoad() {
 
 } // namespace
 
-qel::Preselector& catalogueSelector() { return qelcat::dmProducts(); }
+qel::Preselector& catalogueSelector() {
+    qelcat::TdmProducts& dm = qelcat::dmProducts();
+    // Category-3 records of the preselection are rated by the profile-damper evaluation.
+    static const bool profileDampersWired = [&dm] {
+        dm.setProfileDamperEvaluation(qel::evaluateTalixRecord);
+        return true;
+    }();
+    (void)profileDampersWired;
+    return dm;
+}
 
 // The profile-damper calculation; the model tables of its older route lie in talix/ of the
 // program folder.
