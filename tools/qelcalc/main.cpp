@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // qelcalc: batch calculations from the command line. Binds libQellib.so from its own folder at
 // run time, like the graphical program, and prints the result rows as a table or as JSON.
+#include "CatalogueCommands.hpp"
 #include "QellibLoader.hpp"
 #include "Utf16.hpp"
 
@@ -29,7 +30,14 @@ const char* const kUsage =
     "  qelcalc calc --case ID --category N [--env TEXT] [--currency CODE] [--cycles X]\n"
     "               [--absorbers N] [--angular 0|1] [--hit-mode N] [--order N]\n"
     "               [--mass1 KG] [--mass2 KG] [--stroke MM] [--temperature C]\n"
-    "               [--values v0,v1,v2,v3,v4] [--limits] [--json]\n"
+    "               [--values v0,v1,v2,v3,v4] [--limits] [--accessories [--edition N]]\n"
+    "               [--json]\n"
+    "               --accessories also lists the accessories of every row\n"
+    "  qelcalc strokes --category N [--column NAME] [--json]\n"
+    "                        \"Auto\" and the strokes of a product group (stroke_nominal,\n"
+    "                        stroke_inchnom, thread)\n"
+    "  qelcalc orders [--talix] [--json]  sort-order texts of shock absorbers (profile dampers)\n"
+    "  qelcalc stats SETTING LANG PRODGRP [NAME]  counts one use in data_stats/\n"
     "  qelcalc vtoh V        drop height (m) for a speed V (m/s)\n"
     "  qelcalc htov H        speed (m/s) after a drop of H (m)\n"
     "  qelcalc force D1 D2 P cylinder force (N): piston D1, rod D2 (mm), pressure P (bar)\n"
@@ -125,6 +133,8 @@ struct CalcOptions {
     std::vector<double> values{0, 0, 0, 0, 0};
     bool json = false;
     bool limits = false;
+    bool accessories = false;
+    int edition = 1;
 };
 
 CalcOptions parseCalc(int argc, char** argv) {
@@ -138,6 +148,10 @@ CalcOptions parseCalc(int argc, char** argv) {
         }
         if (opt == "--limits") {
             o.limits = true;
+            continue;
+        }
+        if (opt == "--accessories") {
+            o.accessories = true;
             continue;
         }
         if (opt.rfind("--", 0) != 0)
@@ -156,6 +170,7 @@ CalcOptions parseCalc(int argc, char** argv) {
         else if (opt == "--angular") o.angular = parseInteger(opt, arg());
         else if (opt == "--hit-mode") o.hitMode = parseInteger(opt, arg());
         else if (opt == "--order") o.order = parseInteger(opt, arg());
+        else if (opt == "--edition") o.edition = parseInteger(opt, arg());
         else if (opt == "--mass1") o.mass1 = parseNumber(opt, arg());
         else if (opt == "--mass2") o.mass2 = parseNumber(opt, arg());
         else if (opt == "--stroke") o.stroke = parseNumber(opt, arg());
@@ -227,6 +242,9 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         r.stroke, high, r.weMin, high, r.weMax, high, r.price, high, r.priceWeb, high, r.notes,
         high, r.picture, high, r.spare, high, r.category, high, &r.error);
     const int rows = r.count < 0 ? 0 : (r.count > kRows ? kRows : r.count);
+    const std::vector<qelcalc::RowAccessories> accessories =
+        o.accessories ? qelcalc::askAccessories(api, rows, o.edition, o.currency)
+                      : std::vector<qelcalc::RowAccessories>{};
     std::vector<RowLimits> limits;
     if (o.limits)
         for (int i = 0; i < rows; ++i)
@@ -281,6 +299,18 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
                 }
                 out += "}";
             }
+            if (o.accessories) {
+                out += ", \"accessories\": [";
+                const auto& items = accessories[static_cast<size_t>(i)].items;
+                for (size_t a = 0; a < items.size(); ++a) {
+                    out += a ? ", {" : "{";
+                    for (size_t k = 0; k < 8; ++k)
+                        out += std::string(k ? ", \"" : "\"") + qelcalc::kAccessoryKeys[k] +
+                               "\": " + jsonText(items[a][k]);
+                    out += "}";
+                }
+                out += "]";
+            }
             out += "}";
         }
         out += rows ? "\n  ]\n}\n" : "]\n}\n";
@@ -312,6 +342,13 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
             line(f.key, [&](int i) { return shortNum(limits[static_cast<size_t>(i)].*f.value); });
     for (int i = 0; i < rows; ++i)
         std::printf("notes %d: %s\n", i + 1, text(r.notes[i]).c_str());
+    for (int i = 0; i < static_cast<int>(accessories.size()); ++i) {
+        const qelcalc::RowAccessories& row = accessories[static_cast<size_t>(i)];
+        std::printf("accessories %d (%s):\n", i + 1, row.article.c_str());
+        for (const qelcalc::AccessoryTexts& a : row.items)
+            std::printf("  %-16s code %-3s %10s %10s  %-12s %-6s %s\n", a[0].c_str(), a[1].c_str(),
+                        a[3].c_str(), a[4].c_str(), a[5].c_str(), a[6].c_str(), a[2].c_str());
+    }
     return 0;
 }
 
@@ -350,14 +387,23 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (cmd != "calc" && cmd != "vtoh" && cmd != "htov" && cmd != "force" && cmd != "vd")
+        const bool catalogueCommand = cmd == "strokes" || cmd == "orders" || cmd == "stats";
+        if (cmd != "calc" && cmd != "vtoh" && cmd != "htov" && cmd != "force" && cmd != "vd" &&
+            !catalogueCommand)
             throw UsageError("unknown command \"" + cmd + "\"");
         // Check the arguments before binding the library.
         CalcOptions options;
         std::vector<double> numbers;
+        qelcalc::CatalogueCommand catalogue;
         if (cmd == "calc")
             options = parseCalc(argc, argv);
-        else
+        else if (catalogueCommand) {
+            try {
+                catalogue = qelcalc::parseCatalogueCommand(cmd, argc, argv);
+            } catch (const qelcalc::CommandError& e) {
+                throw UsageError(e.what());
+            }
+        } else
             numbers = parseSmall(cmd, argc, argv);
 
         qelload::QellibLoader loader;
@@ -367,6 +413,8 @@ int main(int argc, char** argv) {
         }
         if (cmd == "calc")
             return runCalc(loader.api(), options);
+        if (catalogueCommand)
+            return qelcalc::runCatalogueCommand(loader.api(), catalogue);
         return runSmall(loader.api(), cmd, numbers);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "qelcalc: %s\n%s", e.what(), kUsage);

@@ -40,6 +40,11 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.Qellimitsx, "Qellimitsx");
     resolve(api.QellimitsF, "QellimitsF");
     resolve(api.QellimitsM, "QellimitsM");
+    resolve(api.Qelaccessories, "Qelaccessories");
+    resolve(api.QelgetStrokes, "QelgetStrokes");
+    resolve(api.QelgetOrderBy, "QelgetOrderBy");
+    resolve(api.QelgetOrderBy2, "QelgetOrderBy2");
+    resolve(api.statistics, "statistics");
     resolve(api.Qelvtoh, "Qelvtoh");
     resolve(api.Qelhtov, "Qelhtov");
     resolve(api.Qelforce, "Qelforce");

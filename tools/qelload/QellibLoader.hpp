@@ -16,6 +16,11 @@ struct QellibApi {
     decltype(&::Qellimitsx) Qellimitsx = nullptr;
     decltype(&::QellimitsF) QellimitsF = nullptr;
     decltype(&::QellimitsM) QellimitsM = nullptr;
+    decltype(&::Qelaccessories) Qelaccessories = nullptr;
+    decltype(&::QelgetStrokes) QelgetStrokes = nullptr;
+    decltype(&::QelgetOrderBy) QelgetOrderBy = nullptr;
+    decltype(&::QelgetOrderBy2) QelgetOrderBy2 = nullptr;
+    decltype(&::statistics) statistics = nullptr;
     decltype(&::Qelvtoh) Qelvtoh = nullptr;
     decltype(&::Qelhtov) Qelhtov = nullptr;
     decltype(&::Qelforce) Qelforce = nullptr;
