@@ -22,6 +22,7 @@ Statement design (what the catalogue module and the rating rely on):
     rating accepts a record with w42 > w41 only when the hourly energy exceeds w41, so the
     statements offer each product once with its plain rating (w42 = w43 = w41) and, when it takes
     a tank, once more with its tank ratings; at most one of the two passes any given load.
+    High-temperature types ("-HT") take no tank: their plain record carries w42 = w43 = 0.
     Emergency-stop statements rate no hourly energy and offer the plain rating only.
   * Stroke: the library appends " and (t1.stroke_nominal= 25)" (stroke_inchnom in inches) for
     a chosen stroke; clamping groups compare t1.stroke (the holding force) with ">=", the plates
@@ -65,14 +66,21 @@ def price_join(price_table):
             % price_table)
 
 
+# The hourly ratings beyond the plain one of a record offered without its tank: the plain rating
+# again, except for high-temperature types ("-HT"), which take no tank. The rating derates only
+# w41 of such a type for the temperature, so repeating w41 as w42 would leave w42 above the
+# derated w41, and the record would be taken for a tank variant and dropped.
+PLAIN_HOURLY = "when instr(t1.article, '-HT') > 0 then 0 else t1.w41"
+
+
 def rated_statement(tables, price_table, group_digits, export, tank=True, single_hit=False):
     """Candidate statement over one product table or the union of several."""
     out = ", ".join(RATED_OUT).format(
         ef1="t1.emergency_factor2 as emergency_factor1" if single_hit else "t1.emergency_factor1",
-        w42="case when h.tank = 1 then t1.w42 else t1.w41 end as w42" if tank
-        else "t1.w41 as w42",
-        w43="case when h.tank = 1 then t1.w43 else t1.w41 end as w43" if tank
-        else "t1.w41 as w43")
+        w42=("case when h.tank = 1 then t1.w42 %s end as w42" if tank
+             else "case %s end as w42") % PLAIN_HOURLY,
+        w43=("case when h.tank = 1 then t1.w43 %s end as w43" if tank
+             else "case %s end as w43") % PLAIN_HOURLY)
     if len(tables) == 1:
         source = "%s t1" % tables[0]
     else:
