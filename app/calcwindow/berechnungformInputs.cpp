@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPanelLeft = 12;
 constexpr int kPanelTop = 292;
-constexpr int kPanelWidth = 400;
+constexpr int kPanelWidth = 416;
 constexpr int kPanelHeight = 205;
 constexpr int kOptionsLeft = 440;
 
@@ -60,10 +60,10 @@ void Tberechform::buildInputs() {
         r.ste = new QLineEdit(m_inputPanel);
         r.ste->setObjectName(QStringLiteral("ste") + n);
         r.ste->setMaxLength(i == 4 ? 3 : 8);
-        r.ste->setFixedWidth(80);
+        r.ste->setFixedWidth(72);
         r.ste->setAlignment(Qt::AlignRight);
         r.std_ = label(m_inputPanel, QStringLiteral("std") + n);
-        r.std_->setMinimumWidth(56);
+        r.std_->setMinimumWidth(48);
         grid->addWidget(r.st, i, 0);
         grid->addWidget(r.stf, i, 1);
         grid->addWidget(r.ste, i, 2);

@@ -253,6 +253,20 @@ bool Thauptformular::event(QEvent* e) {
     return r;
 }
 
+void Thauptformular::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (m_activations == 0)
+        ensureActivation(200);
+}
+
+void Thauptformular::ensureActivation(int delayMs) {
+    const int before = m_activations;
+    QTimer::singleShot(delayMs, this, [this, before] {
+        if (m_activations == before && isVisible())
+            FormActivate();
+    });
+}
+
 void Thauptformular::FormActivate() {
     if (m_terminate || m_activating)
         return;
@@ -279,6 +293,7 @@ void Thauptformular::FormActivate() {
     selectGroup(CaseGroup::Horizontal);
     m_projectLoaded = false;
     m_activating = false;
+    ++m_activations;
 }
 
 // ---------------------------------------------------------------- shutdown
@@ -313,6 +328,8 @@ void Thauptformular::runUpdater(const QString& parameters) {
 }
 
 void Thauptformular::showInformationWindow() {
-    if (m_splash)
+    if (m_splash) {
         runModal(*m_splash);
+        ensureActivation(200);
+    }
 }

@@ -67,6 +67,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -97,6 +98,10 @@ private:
     bool m_terminate = false;
     bool m_firstActivation = true;
     bool m_activating = false;
+    int m_activations = 0; // completed activation sequences
+    // Runs the activation sequence once the window system had `delayMs` to activate the window
+    // itself; without a window manager (or one that does not focus) it may never do so.
+    void ensureActivation(int delayMs);
     bool m_projectLoaded = false;
     CaseGroup m_group = CaseGroup::Horizontal;
     LanguageService m_language;

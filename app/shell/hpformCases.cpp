@@ -257,4 +257,5 @@ void Thauptformular::pickSlot(int slot) {
     }
     m_projectLoaded = false;
     m_calcWindow.reset();
+    ensureActivation(200);
 }

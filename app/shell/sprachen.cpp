@@ -209,8 +209,10 @@ void Thauptformular::setMainWindowTexts() {
 
 void Thauptformular::openLanguageEditor() {
     TPasswordDlg gate(this);
-    if (runModal(gate) != QDialog::Accepted)
+    if (runModal(gate) != QDialog::Accepted) {
+        ensureActivation(200);
         return;
+    }
 
     BoundLibrary editor;
     QString error;

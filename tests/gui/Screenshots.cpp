@@ -2,7 +2,8 @@
 // Renders the main window of every case group and the calculation window of a few cases to
 // PNG files, with the stand-in libraries and the drawn pictures.
 //
-//   qel_screenshots <output folder> [country code]
+//   qel_screenshots <output folder> [country code] [--real]
+// With --real the program folder of the build (real libraries and tables) is used.
 #include "ProgramFolderFixture.hpp"
 
 #include "calcwindow/berechnungform.hpp"
@@ -22,10 +23,15 @@ int main(int argc, char* argv[]) {
         return 2;
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
+    const bool real = argc > 3 && QByteArray(argv[3]) == "--real";
     FakeProgramFolder folder;
-    if (argc > 2)
-        folder.write(QStringLiteral("Settings.ini"),
-                     QByteArray("[Settings]\nLanguage=") + argv[2] + "\n");
+    if (real)
+        setProgramFolderOverride(QStringLiteral(QEL_PROGRAM_DIR));
+    if (argc > 2) {
+        IniFile settingsIni = settings::openSettingsIni(real ? QStringLiteral(QEL_PROGRAM_DIR)
+                                                             : folder.path());
+        settings::writeCountryCode(settingsIni, QString::fromLocal8Bit(argv[2]));
+    }
     setMessageResponder([](const QString& text, MsgKind, MsgButtons) {
         qWarning("message: %s", qPrintable(text));
         return mbOK;

@@ -98,6 +98,14 @@ private slots:
         QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("catalogGermany/")));
     }
 
+    void shownWindowRunsItsActivationEvenWithoutAWindowManager() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        w.show();
+        QTRY_COMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
+        QTRY_VERIFY(QFile::exists(folder.path(QStringLiteral("Settings.ini"))));
+    }
+
     void missingCalculationLibraryEndsTheStartBeforeTheLanguageLibrary() {
         FakeProgramFolder folder(false, false);
         Thauptformular w;
