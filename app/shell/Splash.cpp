@@ -56,7 +56,7 @@ QString installedUpdaterVersion() {
 TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SplashForm"));
     setModal(true);
-    setMinimumWidth(520);
+    setMinimumWidth(640);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(6);
     layout->setContentsMargins(24, 18, 24, 18);
@@ -81,7 +81,7 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent) {
     m_logo->setCursor(Qt::PointingHandCursor);
     QPixmap logo(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
     if (!logo.isNull())
-        m_logo->setPixmap(logo.scaledToHeight(48, Qt::SmoothTransformation));
+        m_logo->setPixmap(logo.scaledToHeight(40, Qt::SmoothTransformation));
     connect(m_logo, &ClickableLabel::clicked, this, [] { openMakerWebSite(); });
     top->addWidget(m_logo, 0, Qt::AlignTop);
     layout->addLayout(top);
