@@ -89,6 +89,16 @@ void replaceWithLiteral(std::string& sql, std::string_view token, std::string_vi
             continue;
         }
         const char c = sql[i];
+        if (quote == 0 && (sql.compare(i, 2, "--") == 0 || sql.compare(i, 2, "/*") == 0)) {
+            // A comment is copied as it stands: a quote inside it opens no literal, and a value
+            // never goes into it.
+            const bool line = sql[i + 1] == '-';
+            size_t end = line ? sql.find('\n', i) : sql.find("*/", i + 2);
+            end = end == std::string::npos ? sql.size() : end + (line ? 0 : 2);
+            out.append(sql, i, end - i);
+            i = end;
+            continue;
+        }
         if (quote == 0 && (c == '\'' || c == '"')) {
             quote = c;
         } else if (quote != 0 && c == quote) {

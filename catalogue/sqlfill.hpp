@@ -24,7 +24,8 @@ std::string sqlNumber(double value);
 
 // Replaces every `token` by `value` so that the value is always one SQL text value: inside a
 // quoted literal ('...') its quotes are doubled, outside of one it becomes a quoted literal of
-// its own. Throws std::invalid_argument for a value with control characters.
+// its own; a token inside a comment stays as it is. Throws std::invalid_argument for a value
+// with control characters.
 void replaceWithLiteral(std::string& sql, std::string_view token, std::string_view value);
 
 // A currency code that may go into a statement: 0 to 8 letters A-Z or a-z.

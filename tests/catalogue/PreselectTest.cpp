@@ -458,3 +458,38 @@ TEST_F(PreselectTest, ProfileDampersKeepAnInchStrokeInWholeMillimetres) {
 }
 
 } // namespace
+
+namespace {
+
+struct VariantCase {
+    const char* name;
+    const char* table;
+    const char* oldName;
+    const char* picture;
+};
+
+class TableNames : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(TableNames, OlderTypesVariantAndPasswordPicture) {
+    const VariantCase& v = GetParam();
+    EXPECT_EQ(qelcat::tableVariant(v.table, false), v.table);
+    EXPECT_EQ(qelcat::tableVariant(v.table, true), v.oldName);
+    EXPECT_EQ(qelcat::passwordPictureOf(v.oldName), v.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableNames,
+    ::testing::Values(VariantCase{"settings1", "calc_settings1", "calc_settings1_obs", "Bitmap_1"},
+                      VariantCase{"settings", "calc_settings", "calc_settings", "Bitmap_1"},
+                      VariantCase{"recommend", "Recommend", "Recommend_obs", "Bitmap_1"},
+                      VariantCase{"emergency", "Emergency", "Emergency_obs", "Bitmap_1"},
+                      VariantCase{"quon", "Quon", "Quon", "Bitmap_1"},
+                      VariantCase{"talix", "Talix", "Talix", "Bitmap_1"},
+                      VariantCase{"prices", "articleslist", "articleslist_obs", "Bitmap_2"},
+                      VariantCase{"export_prices", "articlesintlist", "articlesintlist",
+                                  "Bitmap_2"},
+                      VariantCase{"accs", "accs", "accs_obs", "Bitmap_1"},
+                      VariantCase{"accslist", "accslist", "accslist_obs", "Bitmap_2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
