@@ -363,7 +363,7 @@ void TalixOldRoute(CalcState& s, double stroke, const TalixModelTables& tables) 
         d.permissible = set.energy;
         d.upper = set.upper;
         d.lower = set.lower;
-        d.energy = set.energy_curve;
+        d.energy = set.energyCurve;
         s.CurPrice = 0;
         s.CurPriceWeb = 99999;
         if (s.CandidateIndex > kMaxStoredCandidates || d.upper.empty())

@@ -130,7 +130,7 @@ struct TalixModel {
         double stroke = 0;      // mm
         double energy = 0;      // permissible energy per stroke, J
         double force = 0;       // permissible static force, N
-        TalixCurve upper, lower, energy_curve;
+        TalixCurve upper, lower, energyCurve;
     };
     DataSet normal;
     DataSet emergency; // equal to `normal` for models with a single data set
@@ -162,7 +162,10 @@ struct TalixModelTables {
 
 // Older route: the same preparation as TalixPrepare, then every model of `tables` in order.
 // At most two models are offered without a stroke request; a model is stored only when the
-// hold test finds its static force curve strong enough for the drive force.
+// hold test finds its static force curve strong enough for the drive force. A stored model
+// carries its stroke, the hold stroke as CandW43 (the utilisation per hour), the static spring
+// rate of the n dampers at the hold stroke as effective mass, price 0 and web price 99999 (the
+// tables hold no prices).
 void TalixOldRoute(CalcState& s, double stroke, const TalixModelTables& tables);
 
 // The profile-damper calculation of the calculation entry. The model tables of the older route

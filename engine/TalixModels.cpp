@@ -151,7 +151,7 @@ TalixModelTables TalixModelTables::parse(std::string_view modelsCsv, std::string
         set.force = number(line, 4);
         set.upper = curve(line, 5, 6, "up");
         set.lower = curve(line, 7, 8, "lo");
-        set.energy_curve = curve(line, 9, 10, "energy");
+        set.energyCurve = curve(line, 9, 10, "energy");
 
         if (tables.models.empty() || tables.models.back().designation != name) {
             for (const TalixModel& m : tables.models)

@@ -703,7 +703,7 @@ TEST(TalixShippedModels, EightyFourModelsInFourFamilies) {
             double e = 0;
             for (size_t k = 1; k < up.size(); ++k) {
                 e += (up.s[k] - up.s[k - 1]) * (up.v[k] + up.v[k - 1]) / 2 / 1000;
-                EXPECT_NEAR(e, set->energy_curve.v[k], 1e-5 + 1e-5 * e) << m.designation;
+                EXPECT_NEAR(e, set->energyCurve.v[k], 1e-5 + 1e-5 * e) << m.designation;
             }
         }
     }
