@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The calculation window: the working surface for one application case.
 //
-// The window is built from parts kept in separate files: the input rows and options
-// (berechnungformInputs.cpp), the case caption and picture (berechnungformCase.cpp) and the
-// menus (berechnungformMenus.cpp).
+// The window is built from parts kept in separate files: the input rows, key filters and
+// options (berechnungformInputs.cpp), the product groups, stroke box and emergency stop
+// (berechnungformGroups.cpp), the case caption and picture (berechnungformCase.cpp), the
+// calculation run (berechnungformRun.cpp), the result list and panel
+// (berechnungformResults.cpp) and the menus and tool bar (berechnungformMenus.cpp). The window
+// maps its widgets to the plain classes of app/bridge, which hold the rules.
 #pragma once
 
+#include "bridge/Assign.hpp"
+#include "bridge/Results.hpp"
+#include "bridge/StrokeLists.hpp"
 #include "shell/CaseCatalogue.hpp"
 
 #include <QDialog>
@@ -15,14 +21,23 @@
 #include <array>
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
+class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
 
 // What the main window hands over when a case is picked.
 struct CaseSetup {
@@ -42,6 +57,19 @@ struct InputRow {
     QLabel* std_ = nullptr;
     void setVisible(bool on);
 };
+
+// One row of the result panel: description, symbol, value and unit.
+struct PanelRow {
+    QLabel* description = nullptr;
+    QLabel* symbol = nullptr;
+    QLabel* value = nullptr;
+    QLabel* unit = nullptr;
+    void setVisible(bool on);
+};
+
+// How a calculation was started: the calculate button, the start label or the start picture
+// show the input complaints; every other starter checks silently.
+enum class CalcStart { Button, Silent };
 
 class Tberechform : public QDialog {
     Q_OBJECT
@@ -72,25 +100,101 @@ public:
     void setPrintPreviewMarker(const QString& marker) { m_printPreviewMarker = marker; }
     const QString& printPreviewMarker() const { return m_printPreviewMarker; }
     int dataUnit() const { return m_dataUnit; }
+    int strokeUnit() const { return m_strokeUnit; }
+
+    // ---- state read by other parts of the program and by tests ----
+    int ProductGroup() const { return m_group; }
+    bool emergencyStop() const;
+    const QString& CheckMessages() const { return m_assign.checkMessages(); }
+    const bridge::InputAssignment& inputs() const { return m_assign; }
+    const bridge::ResultTable& ResultTable() const { return m_results; }
+    // The chosen result row (list index + 1), 0 for none.
+    int chosenRow() const { return m_chosenRow; }
+    // EnvironmentText of the window's current options.
+    QString EnvironmentText() const;
+    // Whether the conditions of use were accepted in this window.
+    bool conditionsAccepted() const { return m_conditionsAccepted; }
+
+    // ---- operations of the window used by other parts ----
+    // Changes the product group (`typengroupxChange`). `fromSelector`: the user chose it in the
+    // selector (consults the emergency-stop chooser for Talix and calculates at the end).
+    void typengroupxChange(int groupCode, bool fromSelector);
+    // Withdraws the shown results.
+    void resetResultList();
+    void buttonaus();
+    void buttonan();
+    // Shows or hides the per-hour result rows (`nein`: the emergency stop is "nein").
+    void AusblendenBeiNotStopp(bool nein);
+    // Runs a calculation as the calculate button does, or silently after a change.
+    void berechbtnClick(CalcStart start = CalcStart::Button);
+    // Shows the values of the chosen row in the panel.
+    void ShowChosenRow();
 
 signals:
-    // The calculate button was pressed; the calculation run connects here.
-    void calculateRequested();
+    // A calculation ended with results in the list.
+    void calculated();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // berechnungform.cpp
+    void FormActivate();
     // berechnungformInputs.cpp
     void buildInputs();
     void buildOptions();
+    void buildClampingInputs();
     void applyRows(const CaseRows& rows);
     void clearEnvironmentOptions();
     void applyInertiaChoiceUnits();
+    bool filterKey(QLineEdit* edit, QKeyEvent* event);
+    void inputEdited(int slot);
+    void temperatureEdited();
+    void rgjvClick();
+    void cxKuehlClick(QCheckBox* clicked);
+    void optionClick();
+    bridge::AssignInput assignInput() const;
+    // Assigns and checks the inputs; `show`: complaints are shown to the user.
+    void zuweisen(bool show);
+    // berechnungformGroups.cpp
+    void buildGroupSelector();
+    void buildStrokeBox();
+    void buildEmergencyStop();
+    void setGroupButtonText();
+    void selectorTriggered(QAction* action);
+    void fillStrokeBox();
+    void keepStrokeInList();
+    void hubboxChange();
+    void CBnotstopxClick();
+    void cbsinglehitClick();
+    bool chooseTalixForEmergencyStop();
+    void showTalixPicture();
+    void showAbsorberPicture();
+    void setSortOrderHint();
+    void setRow4Description();
+    void setRow5Description();
+    void calculateIfClean();
     // berechnungformCase.cpp
     void buildCaseArea();
     void resetCaseParts();
     void placeUprightPicture(const QString& caseId);
+    QString caseFromCaption() const;
+    // berechnungformRun.cpp
+    bool runEngine();
+    // berechnungformResults.cpp
+    void buildResults();
+    void fillResultList();
+    void resultListClicked();
+    void applyPanelLayout();
     // berechnungformMenus.cpp
     void buildMenus();
+    void buildToolBar();
     void setMenuTexts();
+    void fillSortOrders();
+    int SortIndex() const;
+    bool openConditionsOfUse();
 
     // case
     QString m_caseId;
@@ -102,6 +206,23 @@ private:
     int m_jm = 1;
     int m_dataUnit = 1;
     int m_strokeUnit = 1;
+    int m_group = 0;
+
+    // window flags
+    bool m_environmentConfirmationPending = true;
+    bool m_environmentClickGuard = false;
+    bool m_conditionsAccepted = false;
+    bool m_accessoryListPrepared = false;
+    bool m_showCheckMessages = false;
+    bool m_keyReplaying = false;
+    bool m_libraryBound = false;
+
+    // bridge state
+    bridge::InputAssignment m_assign;
+    bridge::StrokeLists m_strokeLists;
+    bridge::ResultTable m_results;
+    bridge::PanelLayout m_layout;
+    int m_chosenRow = 0;
 
     // case area
     QWidget* m_caseArea = nullptr;
@@ -110,9 +231,29 @@ private:
     // inputs
     QWidget* m_inputPanel = nullptr;
     std::array<InputRow, kInputRows> m_rows;
+    QLineEdit* m_ste11 = nullptr;
     QGroupBox* m_rgjv = nullptr;
     QRadioButton* m_rgjvInertia = nullptr;
     QRadioButton* m_rgjvMass = nullptr;
+    // product group and stroke
+    QToolBar* m_atbTypen = nullptr;
+    QToolButton* m_typenButton = nullptr;
+    QMenu* m_typenMenu = nullptr;
+    QActionGroup* m_alTypenGroup = nullptr;
+    QAction* m_actEmpfehlung = nullptr;
+    QAction* m_actSoftContact = nullptr;
+    QAction* m_actEinstellbar = nullptr;
+    QAction* m_actTalix = nullptr;
+    QAction* m_actKorvanter = nullptr;
+    QAction* m_actKlemmelemente = nullptr;
+    QAction* m_actNVBremsen = nullptr;
+    QAction* m_actNVPositionieren = nullptr;
+    QAction* m_actFVBremsen = nullptr;
+    QAction* m_actFVPositionieren = nullptr;
+    QAction* m_actQuon = nullptr;
+    QLabel* m_stHub = nullptr;
+    QComboBox* m_hubbox = nullptr;
+    QLabel* m_stHubmm = nullptr;
     // options
     QGroupBox* m_gbUmgebung = nullptr;
     QCheckBox* m_cxKuehl = nullptr;
@@ -120,15 +261,65 @@ private:
     QCheckBox* m_cxElektrisch = nullptr;
     QCheckBox* m_cxDruckraumEinbau = nullptr;
     QCheckBox* m_cxEdelstahl = nullptr;
+    QGroupBox* m_gbUmgebungtalix = nullptr;
+    QCheckBox* m_cxmedientalix = nullptr;
+    QGroupBox* m_gbUmgebungKlemmelemente = nullptr;
+    QLabel* m_stKlemmkraft = nullptr;
+    QComboBox* m_cbKlemmkraft = nullptr;
+    QLabel* m_stReaktion = nullptr;
+    QLabel* m_stdReaktion = nullptr;
+    QGroupBox* m_gbBetriebsartKlemmelemente = nullptr;
+    QRadioButton* m_rbBetriebsart1 = nullptr;
+    QRadioButton* m_rbBetriebsart2 = nullptr;
+    QGroupBox* m_gbBetriebsdruck = nullptr;
+    QRadioButton* m_rb4bar = nullptr;
+    QRadioButton* m_rb6bar = nullptr;
     QWidget* m_pTemperature = nullptr;
     QLabel* m_stT = nullptr;
     QLineEdit* m_edTemperature = nullptr;
     QLabel* m_stGradC = nullptr;
     QSpinBox* m_udTemperature = nullptr;
+    // emergency stop
+    QGroupBox* m_cbNotStop = nullptr;
+    QRadioButton* m_rbNotStoppJa = nullptr;
+    QRadioButton* m_rbNotStoppNein = nullptr;
+    QCheckBox* m_cbsinglehit = nullptr;
     QPushButton* m_berechbtn = nullptr;
-    // menus
+    // results
+    QLabel* m_typencaption = nullptr;
+    QListWidget* m_stdtypen = nullptr;
+    QLabel* m_imgInfoBlackGrey = nullptr;
+    QFrame* m_highlightBox = nullptr;
+    QLabel* m_lblHighlight = nullptr;
+    QLabel* m_Steigenetypen = nullptr;
+    QFrame* m_ergebnispanel = nullptr;
+    QLabel* m_stErgebnisse = nullptr;
+    QLabel* m_stmmax = nullptr;
+    std::array<PanelRow, bridge::kPanelRows> m_panel;
+    QLabel* m_lblEyeCatcher = nullptr;
+    std::array<QToolButton*, 4> m_limitButtons{}; // mass, speed, cycles, drive force
+    QFrame* m_Shape1 = nullptr;
+    QLabel* m_stStart = nullptr;
+    QLabel* m_hauptimage = nullptr;
+    // menus, tool bar, status bar
     QMenuBar* m_menuBar = nullptr;
+    QToolBar* m_toolBar = nullptr;
     QAction* m_miZurueck = nullptr;
     QAction* m_miTechnicalData = nullptr;
     QAction* m_miHubVorwahl = nullptr;
+    QAction* m_miAlteTypen = nullptr;
+    QAction* m_miNutzung = nullptr;
+    QAction* m_actnInfoDruck = nullptr;
+    QAction* m_actTypenInfo = nullptr;
+    QAction* m_actDruckA = nullptr;
+    QAction* m_actZubehoer = nullptr;
+    QAction* m_actDruckT = nullptr;
+    QMenu* m_miOption1 = nullptr;
+    QMenu* m_miOption2 = nullptr;
+    QActionGroup* m_sortOrders = nullptr;
+    QActionGroup* m_sortOrdersTalix = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusTime = nullptr;
+    QLabel* m_statusDate = nullptr;
+    QTimer* m_Uhrzeit = nullptr;
 };

@@ -28,7 +28,7 @@ constexpr int kInputPanelHeightUpright = 175;
 void Tberechform::buildCaseArea() {
     m_caseArea = new QWidget(this);
     m_caseArea->setObjectName(QStringLiteral("pnlFall"));
-    m_caseArea->setGeometry(0, 24, 424, 264);
+    m_caseArea->setGeometry(0, 60, 424, 264);
     m_einsatzfall = new QLabel(m_caseArea);
     m_einsatzfall->setObjectName(QStringLiteral("einsatzfall"));
     m_einsatzfall->setGeometry(12, 4, kBoxWidth, 24);
@@ -121,6 +121,7 @@ bool Tberechform::setupForCase(const CaseSetup& setup) {
     m_caseCaption = setup.caption;
 
     clearEnvironmentOptions();
+    resetResultList();
     m_berechbtn->setEnabled(true);
     m_stGradC->setText(units::UnitText(units::TextCategory::Temperature, m_dataUnit));
     m_udTemperature->setRange(-50, 150);
@@ -130,4 +131,17 @@ bool Tberechform::setupForCase(const CaseSetup& setup) {
     m_miTechnicalData->setChecked(m_dataUnit == units::kImperial);
     m_miHubVorwahl->setChecked(m_strokeUnit == 2);
     return loaded;
+}
+
+QString Tberechform::caseFromCaption() const {
+    // The case is known by its caption: the caption label of the main window that shows the
+    // same text names it. The picked case is asked first, so that two captions of the same
+    // text (an incomplete translation table) still name the picked one.
+    if (const CaseInfo* picked = findCase(m_caseId))
+        if (TranslateKey(captionKey(picked->label)) == m_caseCaption)
+            return picked->id;
+    for (const CaseInfo& c : catalogueCases())
+        if (TranslateKey(captionKey(c.label)) == m_caseCaption)
+            return c.id;
+    return {};
 }

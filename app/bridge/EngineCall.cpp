@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+#include "EngineCall.hpp"
+
+#include "shell/LibraryBinder.hpp"
+
+#include <algorithm>
+
+namespace bridge {
+
+namespace {
+
+QString text(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
+
+} // namespace
+
+EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int dataUnit,
+                            ResultTable& table) {
+    constexpr int N = kEngineRows;
+    constexpr int High = N - 1;
+    std::array<const char16_t*, N> article{}, notes{}, picture{}, spare{};
+    std::array<double, N> w1{}, w2{}, w3{}, util{}, w4{}, utilHour{}, vd{}, me{}, support{},
+        decelTime{}, decel{}, angle{}, stroke{}, weMin{}, weMax{}, price{}, priceWeb{};
+    std::array<int32_t, N> category{};
+    int32_t count = 0;
+    int32_t error = 0;
+
+    const std::u16string caseId = a.caseId.toStdU16String();
+    const std::u16string env = a.environment.toStdU16String();
+    const std::u16string currency = a.currency.toStdU16String();
+    api.Qelapplication(caseId.c_str(), env.c_str(), currency.c_str(), a.category, a.cycles,
+                       a.absorbers, a.angular, 0, a.hitMode, a.orderId, a.mass1, a.mass2,
+                       a.stroke, a.temperature, a.values.data(),
+                       static_cast<int32_t>(a.values.size()) - 1, &count, article.data(), High,
+                       w1.data(), High, w2.data(), High, w3.data(), High, util.data(), High,
+                       w4.data(), High, utilHour.data(), High, vd.data(), High, me.data(), High,
+                       support.data(), High, decelTime.data(), High, decel.data(), High,
+                       angle.data(), High, stroke.data(), High, weMin.data(), High, weMax.data(),
+                       High, price.data(), High, priceWeb.data(), High, notes.data(), High,
+                       picture.data(), High, spare.data(), High, category.data(), High, &error);
+
+    ResetResultTable(table);
+    EngineAnswer answer;
+    answer.error = error;
+    answer.count = std::clamp(count, 0, N);
+    for (int i = 0; i < answer.count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        ResultRow& r = table.row(i + 1);
+        r.designation = replaceSpecialTypeMarker(text(article[k]));
+        r.W1 = w1[k];
+        r.W2 = w2[k];
+        r.W3 = w3[k];
+        r.util = util[k];
+        r.W4 = w4[k];
+        r.utilHour = utilHour[k];
+        r.impactSpeed = vd[k];
+        r.effectiveMass = me[k];
+        r.supportForce = support[k];
+        r.decelTime = decelTime[k];
+        r.price = price[k];
+        r.deceleration = decel[k];
+        r.angle = angle[k];
+        r.stroke = stroke[k];
+        r.weMin = weMin[k];
+        r.weMax = weMax[k];
+        r.category = category[k];
+        r.picture = text(picture[k]);
+        r.notes = replaceNoteMarkers(text(notes[k]), r.supportForce, dataUnit, a.absorbers);
+    }
+    return answer;
+}
+
+} // namespace bridge

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// One call of the engine's calculation entry through the bound library, and the copy of its
+// answer into the window's result table.
+#pragma once
+
+#include "Results.hpp"
+
+#include <QString>
+
+#include <array>
+
+struct QellibApi;
+
+namespace bridge {
+
+// The arguments of `Qelapplication` as the calculation window fills them.
+struct EngineArguments {
+    QString caseId;
+    QString environment; // EnvironmentText
+    QString currency;
+    int category = 0;
+    int cycles = 0;      // xtmp: 0 for an emergency stop
+    int absorbers = 1;   // numbertmp
+    int angular = 0;     // opttmp
+    int hitMode = 0;     // xtmp1
+    int orderId = 1;     // SortIndex
+    double mass1 = 0, mass2 = 0;
+    double stroke = 0;   // 0: "Auto"
+    double temperature = 20; // °C
+    std::array<double, 5> values{};
+};
+
+struct EngineAnswer {
+    int count = 0;  // rows copied
+    int error = 0;  // the engine's error code (not shown to the user)
+};
+
+// Calls `Qelapplication` with twelve result elements per array, resets the table and copies the
+// returned rows into it (rows 1 .. count), with the special-type designation and the note
+// markers replaced. `dataUnit` is the unit system of the averaged support force.
+EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& args, int dataUnit,
+                            ResultTable& table);
+
+} // namespace bridge

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// Draws the entries of the result list: grey text for the grey product categories, an aqua
+// background for the chosen entry and a red frame for the categories above 998.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class ResultListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // Item data role that holds the row's product category.
+    static constexpr int CategoryRole = Qt::UserRole + 1;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// Plain text of a rich-text (RTF) document: paragraphs and line breaks, tabs, escaped
+// characters (\'hh in Windows-1252, \uN with its fallback skipped); font, colour and style
+// tables, pictures and other destinations are left out.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+QString rtfToPlainText(const QByteArray& rtf);
