@@ -172,9 +172,9 @@ PanelLayout panelLayout(int groupCode, const QString& caseId, int dataUnit, bool
     row(8).unit = unit(TextCategory::Force);
     row(11).unit = unit(TextCategory::Speed);
     row(12).unit = TranslateKey(u"fall61std6");
-    for (int n = 5; n <= 10; ++n)
-        row(n).writeSymbol = false; // set below where a group names one
-    row(4).writeSymbol = false;
+    // The other rows get a symbol only where a group names one.
+    for (int n : {4, 5, 6, 7, 9, 10})
+        row(n).writeSymbol = false;
 
     const auto set = [&](int n, const QString& description, std::optional<QString> symbol,
                          std::optional<QString> unitText) {

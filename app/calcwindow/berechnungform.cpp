@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Calculation window: creation, captions, activation and closing.
 #include "berechnungform.hpp"
+#include "berechnungformLayout.hpp"
 
 #include "bridge/ProductGroup.hpp"
 #include "shell/IniFile.hpp"
@@ -27,12 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-constexpr int kWindowWidth = 1064;
-constexpr int kWindowHeight = 700;
-
-} // namespace
+using namespace calclayout;
 
 Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("berechform"));

@@ -2,6 +2,7 @@
 // Calculation window: the product-group selector, the stroke box, the emergency stop and the
 // single-hit option, and what changing each of them does to the rest of the window.
 #include "berechnungform.hpp"
+#include "berechnungformLayout.hpp"
 
 #include "bridge/ProductGroup.hpp"
 #include "dialogs/NotStopp.hpp"
@@ -24,12 +25,10 @@
 #include <QVBoxLayout>
 
 using namespace bridge;
+using namespace calclayout;
 
 namespace {
 
-constexpr int kOptionsLeft = 436;
-constexpr int kNotStopWideWidth = 169;
-constexpr int kNotStopNarrowWidth = 145;
 const QString kAuto = QStringLiteral("Auto");
 
 // The built-in entries of the stroke box, replaced by the catalogue's lists at creation.
@@ -62,12 +61,12 @@ void makePickOnly(QComboBox* box, QObject* filter) {
 void Tberechform::buildGroupSelector() {
     m_atbTypen = new QToolBar(this);
     m_atbTypen->setObjectName(QStringLiteral("atbTypen"));
-    m_atbTypen->setGeometry(kOptionsLeft, 62, 200, 32);
+    m_atbTypen->setGeometry(kOptionsLeft, 62, kOptionsWidth, 32);
     m_typenButton = new QToolButton(m_atbTypen);
     m_typenButton->setObjectName(QStringLiteral("typenButton"));
     m_typenButton->setPopupMode(QToolButton::InstantPopup);
     m_typenButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_typenButton->setFixedWidth(190);
+    m_typenButton->setFixedWidth(kOptionsWidth - 10);
     m_typenButton->setStyleSheet(QStringLiteral(
         "QToolButton { font-weight: bold; color: #19467d; border: 1px solid #8ea4bf;"
         " border-radius: 3px; padding: 3px 18px 3px 6px; background: #eef3f9; }"));

@@ -2,6 +2,7 @@
 // Calculation window: the ten input rows with their key filters, the J/m choice, the
 // environment options with their partial exclusions, the clamping inputs and the temperature.
 #include "berechnungform.hpp"
+#include "berechnungformLayout.hpp"
 
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Units.hpp"
@@ -24,15 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using namespace calclayout;
 
-constexpr int kPanelLeft = 12;
-constexpr int kPanelTop = 326;
-constexpr int kPanelWidth = 416;
-constexpr int kPanelHeight = 205;
-constexpr int kOptionsLeft = 436;
-constexpr int kOptionsWidth = 200;
-constexpr int kOptionsTop = 132;
+namespace {
 
 QLabel* label(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
@@ -58,7 +53,7 @@ void InputRow::setVisible(bool on) {
 void Tberechform::buildInputs() {
     m_inputPanel = new QWidget(this);
     m_inputPanel->setObjectName(QStringLiteral("pnlEingabe"));
-    m_inputPanel->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+    m_inputPanel->setGeometry(kInputLeft, kInputTop, kInputWidth, kInputHeight);
     m_inputPanel->setAutoFillBackground(true);
     m_inputPanel->setStyleSheet(
         QStringLiteral("#pnlEingabe { background: #f4f6f9; border: 1px solid #c8d0da; }"));
@@ -109,7 +104,7 @@ void Tberechform::buildInputs() {
     // Moment of inertia or mass (cases 5, 7, 8, 9).
     m_rgjv = new QGroupBox(this);
     m_rgjv->setObjectName(QStringLiteral("rgjv"));
-    m_rgjv->setGeometry(kPanelLeft, kPanelTop + kPanelHeight + 6, kPanelWidth, 46);
+    m_rgjv->setGeometry(kInputLeft, kInputTop + kInputHeight + 6, kInputWidth, 46);
     auto* jm = new QHBoxLayout(m_rgjv);
     jm->setContentsMargins(8, 2, 8, 2);
     m_rgjvInertia = new QRadioButton(m_rgjv);

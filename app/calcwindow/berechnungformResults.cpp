@@ -2,6 +2,7 @@
 // Calculation window: the result list with its owner-drawn entries, the highlight and
 // eye-catcher labels, the result panel and the withdrawing of results.
 #include "berechnungform.hpp"
+#include "berechnungformLayout.hpp"
 
 #include "ResultListDelegate.hpp"
 #include "bridge/ProductGroup.hpp"
@@ -27,12 +28,11 @@
 #include <QVBoxLayout>
 
 using namespace bridge;
+using namespace calclayout;
 
 namespace {
 
-constexpr int kResultsLeft = 648;
-constexpr int kResultsWidth = 404;
-constexpr int kPanelTop = 298;
+constexpr int kPanelTop = 298; // the result panel
 constexpr int kPanelRowTop = 26;
 constexpr int kPanelRowHeight = 21;
 
@@ -94,6 +94,7 @@ void Tberechform::buildResults() {
     m_stdtypen->setFont(listFont);
     m_stdtypen->setItemDelegate(new ResultListDelegate(m_stdtypen));
     m_stdtypen->setUniformItemSizes(true);
+    m_stdtypen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_stdtypen, &QListWidget::itemClicked, this, &Tberechform::resultListClicked);
     connect(m_stdtypen, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row + 1 != m_chosenRow && m_stdtypen->hasFocus())
@@ -223,7 +224,7 @@ void Tberechform::buttonaus() {
     m_actDruckT->setEnabled(false);
     for (QToolButton* b : m_limitButtons)
         b->hide();
-    m_cbNotStop->setStyleSheet(QString());
+    m_cbNotStop->setPalette(QPalette());
     if (!m_ergebnispanel->isVisibleTo(this)) {
         m_stStart->show();
         m_Shape1->show();

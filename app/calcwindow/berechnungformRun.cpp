@@ -86,10 +86,14 @@ void Tberechform::berechbtnClick(CalcStart start) {
 
 bool Tberechform::runEngine() {
     // The emergency-stop box shows that the results are meant for an emergency stop.
-    m_cbNotStop->setStyleSheet(
-        emergencyStop() ? QStringLiteral("QGroupBox#cbNotStop { background: rgb(25, 70, 125);"
-                                         " color: white; } QRadioButton { color: white; }")
-                        : QString());
+    if (emergencyStop()) {
+        QPalette p = m_cbNotStop->palette();
+        p.setColor(QPalette::Window, QColor(25, 70, 125));
+        p.setColor(QPalette::WindowText, Qt::white);
+        m_cbNotStop->setPalette(p);
+    } else {
+        m_cbNotStop->setPalette(QPalette());
+    }
 
     EngineArguments a;
     const QString caseId = caseFromCaption();

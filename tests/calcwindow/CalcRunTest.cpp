@@ -1,0 +1,394 @@
+// SPDX-License-Identifier: MIT
+// The calculation window with the real libraries and tables: the main window picks a case, the
+// test types into the window, presses calculate and reads the result list and panel.
+//
+// The test program is built into a program folder of its own (links to the built program
+// folder's libraries and tables, a copy of its settings file), so that the libraries find their
+// tables beside the running program as they do for qelprog.
+#include "bridge/ProductGroup.hpp"
+#include "bridge/Results.hpp"
+#include "calcwindow/berechnungform.hpp"
+#include "dialogs/NotStopp.hpp"
+#include "dialogs/Nutzung.hpp"
+#include "shell/MessageDialog.hpp"
+#include "shell/Translations.hpp"
+#include "shell/hpform.hpp"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Answers the next modal dialog of type D that opens, once.
+template <class D> void answerNext(std::function<void(D&)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*d);
+        }
+    });
+    timer->start();
+}
+
+void acceptConditions() {
+    answerNext<TOKBottomDlgNutzung>([](TOKBottomDlgNutzung& d) {
+        d.findChild<QCheckBox*>(QStringLiteral("cbAkzeptieren"))->setChecked(true);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
+}
+
+// Clicks a picture of the emergency-stop chooser: "imgzvz" or "imgtalix".
+void chooseInChooser(const char* picture) {
+    answerNext<TfrmNotStopp>([picture](TfrmNotStopp& d) {
+        QTest::mouseClick(d.findChild<QLabel*>(QString::fromLatin1(picture)), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class CalcRunTest : public QObject {
+    Q_OBJECT
+
+    Thauptformular* m_main = nullptr;
+    QStringList m_messages; // the warnings shown
+    int m_confirmations = 0;
+
+    // Picks a case in the main window and runs `steps` on its calculation window.
+    void withCase(const QString& id, const std::function<void(Tberechform&)>& steps) {
+        bool ran = false;
+        Thauptformular::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<Tberechform&>(d);
+            f.show();
+            QApplication::processEvents();
+            steps(f);
+            ran = true;
+            f.hide();
+            return int(QDialog::Rejected);
+        });
+        m_main->pickCase(id);
+        QVERIFY2(ran, qPrintable(QStringLiteral("case %1 was not opened").arg(id)));
+    }
+
+    static QLineEdit* edit(Tberechform& f, int row) {
+        return f.findChild<QLineEdit*>(QStringLiteral("ste%1").arg(row));
+    }
+    // Types the texts into rows 1, 2, ... ("" leaves a row as it is; "-" empties it).
+    static void type(Tberechform& f, const std::vector<const char*>& rows) {
+        int row = 1;
+        for (const char* text : rows) {
+            QLineEdit* e = edit(f, row++);
+            if (!*text)
+                continue;
+            e->clear();
+            if (QByteArray(text) != "-")
+                QTest::keyClicks(e, QString::fromLatin1(text));
+        }
+    }
+    static void calculate(Tberechform& f) {
+        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("berechbtn")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static QListWidget* list(Tberechform& f) {
+        return f.findChild<QListWidget*>(QStringLiteral("stdtypen"));
+    }
+    static QString panel(Tberechform& f, const char* value) {
+        return f.findChild<QLabel*>(QString::fromLatin1(value))->text();
+    }
+    static QStringList entries(Tberechform& f) {
+        QStringList out;
+        for (int i = 0; i < list(f)->count(); ++i)
+            out << list(f)->item(i)->text();
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        setMessageResponder([this](const QString& text, MsgKind kind, MsgButtons) {
+            if (kind == MsgKind::Warning)
+                m_messages << text;
+            if (kind == MsgKind::Confirmation) {
+                ++m_confirmations;
+                return mbYes;
+            }
+            return mbOK;
+        });
+        m_main = new Thauptformular;
+        QVERIFY(!m_main->terminationRequested());
+        m_main->show();
+        m_main->FormActivate();
+        // The UK table of the shipped translations.
+        QVERIFY(TranslateKey(u"c_KinetischeEnergie") != kMissingText);
+    }
+    void cleanupTestCase() {
+        delete m_main;
+        setMessageResponder(nullptr);
+    }
+    void init() { m_messages.clear(); }
+
+    void case2DriveForceShowsCatalogueTypes() {
+        withCase(QStringLiteral("2"), [this](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(f.conditionsAccepted());
+            QVERIFY(list(f)->isVisible());
+            QVERIFY(list(f)->count() >= 3);
+            QVERIFY(!entries(f).contains(TranslateKey(u"sondertype")));
+            QCOMPARE(f.chosenRow(), 1);
+            // W1 = m v² / 2 = 50 Nm; W2 = 500 N × the stroke of the type shown.
+            QCOMPARE(panel(f, "Stw1"), QStringLiteral("50.0"));
+            for (int row = 0; row < list(f)->count(); ++row) {
+                list(f)->setCurrentRow(row);
+                QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {},
+                                  list(f)->visualItemRect(list(f)->item(row)).center());
+                const double stroke = f.ResultTable().row(row + 1).stroke;
+                QCOMPARE(panel(f, "stw2"), bridge::formatFixed(500 * stroke / 1000, 1, u'.'));
+                QVERIFY(!panel(f, "Stw3prozent").isEmpty());
+                QVERIFY(!panel(f, "stw4prozent").isEmpty());
+                QVERIFY(panel(f, "stq").toInt() > 0);
+            }
+            QVERIFY(f.findChild<QLabel*>(QStringLiteral("StaticText38"))->text() ==
+                    TranslateKey(u"c_Stuetzkraft"));
+            // The question about the conditions of use is asked once per window; the
+            // environment question until it is answered with Yes.
+            QCOMPARE(m_confirmations, 1);
+            calculate(f);
+            QCOMPARE(m_confirmations, 1);
+            // Typing withdraws the results.
+            QTest::keyClicks(edit(f, 1), QStringLiteral("0"));
+            QVERIFY(!list(f)->isVisible());
+            QVERIFY(f.findChild<QLabel*>(QStringLiteral("stStart"))->isVisible());
+        });
+    }
+
+    void case1Empfehlung() {
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            QCOMPARE(f.EnvironmentText(), QStringLiteral("0000011"));
+            QCOMPARE(panel(f, "Stw1"), QStringLiteral("50.0"));
+            QCOMPARE(panel(f, "stw2"), QStringLiteral("0.0"));
+            // Case 1 has no impact angle.
+            QVERIFY(!f.findChild<QLabel*>(QStringLiteral("stalpha"))->isVisible());
+        });
+    }
+
+    void case6FallingMass() {
+        withCase(QStringLiteral("6"), [](Tberechform& f) {
+            type(f, {"20", "", "0,2", "100", "1"});
+            // The decimal key filter made the comma the separator of the locale.
+            QCOMPARE(f.inputs().value(3), 0.2);
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            QVERIFY(!entries(f).contains(TranslateKey(u"sondertype")));
+            // v = sqrt(2 g h) = 1.98 m/s.
+            QCOMPARE(panel(f, "stvd"), QStringLiteral("1.98"));
+        });
+    }
+
+    void case20TwoWagons() {
+        withCase(QStringLiteral("20"), [](Tberechform& f) {
+            QVERIFY(!edit(f, 2)->isVisible());
+            type(f, {"1000", "", "1", "10", "1", "-", "800", "0.5", "-"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY2(list(f)->count() > 0, qPrintable(f.CheckMessages()));
+            QVERIFY(!entries(f).contains(TranslateKey(u"sondertype")));
+        });
+    }
+
+    void emergencyStopAnsweredWithShockAbsorbers() {
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"100", "", "2", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            auto* einstellbar = f.findChild<QAction*>(QStringLiteral("ActionTypenGroupEinstellbar"));
+            QVERIFY(einstellbar->isEnabled());
+            chooseInChooser("imgzvz");
+            f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
+            QApplication::processEvents();
+            QVERIFY(f.emergencyStop());
+            QCOMPARE(f.ProductGroup(), int(bridge::kEmpfehlung));
+            QVERIFY(!einstellbar->isEnabled());
+            QCOMPARE(edit(f, 4)->text(), QStringLiteral("1"));
+            QVERIFY(!edit(f, 4)->isEnabled());
+            QCOMPARE(f.row(4).st->text(), TranslateKey(u"c_NotStop"));
+            QCOMPARE(f.row(4).std_->text(), QStringLiteral("-"));
+            auto* notStop = f.findChild<QGroupBox*>(QStringLiteral("cbNotStop"));
+            QCOMPARE(notStop->width(), 145);
+            QVERIFY(f.findChild<QCheckBox*>(QStringLiteral("cbsinglehit"))->isVisible());
+            // The calculation ran by itself for an emergency stop.
+            QVERIFY(list(f)->isVisible());
+            QVERIFY(list(f)->count() > 0);
+            QVERIFY(!f.findChild<QLabel*>(QStringLiteral("stw4prozent"))->isVisible());
+            // Back to "nein": the single-hit box goes, the per-hour rows return.
+            chooseInChooser("imgzvz");
+            f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppNein"))->click();
+            QApplication::processEvents();
+            QVERIFY(!f.findChild<QCheckBox*>(QStringLiteral("cbsinglehit"))->isVisible());
+            QCOMPARE(notStop->width(), 169);
+            QVERIFY(einstellbar->isEnabled());
+            QVERIFY(f.findChild<QLabel*>(QStringLiteral("stw4prozent"))->isVisible());
+        });
+    }
+
+    void talixChosenForTheEmergencyStop() {
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"100", "", "1", "", "1"});
+            acceptConditions();
+            chooseInChooser("imgtalix");
+            f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
+            QApplication::processEvents();
+            QCOMPARE(f.ProductGroup(), int(bridge::kTalix));
+            QCOMPARE(f.pictureFile(), QStringLiteral("1_600T.jpg"));
+            QVERIFY(f.findChild<QGroupBox*>(QStringLiteral("gbUmgebungtalix"))->isVisible());
+            QCOMPARE(f.EnvironmentText(), QStringLiteral("0300011"));
+            // The shock absorbers again: back to Empfehlung and the normal picture.
+            chooseInChooser("imgzvz");
+            f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
+            QApplication::processEvents();
+            QCOMPARE(f.ProductGroup(), int(bridge::kEmpfehlung));
+            QCOMPARE(f.pictureFile(), QStringLiteral("1_600.jpg"));
+        });
+    }
+
+    void givenStrokeWithoutAFittingProductShowsTheSpecialType() {
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"90000", "", "4", "500", "1"});
+            auto* hub = f.findChild<QComboBox*>(QStringLiteral("hubbox"));
+            const int at = hub->findText(QStringLiteral("25"));
+            QVERIFY(at > 0);
+            acceptConditions();
+            hub->setCurrentIndex(at);
+            emit hub->activated(at);
+            QApplication::processEvents();
+            QCOMPARE(entries(f), QStringList{TranslateKey(u"sondertype")});
+            QCOMPARE(f.ResultTable().row(1).stroke, 25.0);
+            // W1 = 90000 × 4² / 2 = 720000 Nm; the utilisations are 0.
+            QCOMPARE(panel(f, "Stw1"), QStringLiteral("720000.0"));
+            QCOMPARE(panel(f, "Stw3prozent"), QStringLiteral("0.0"));
+            QVERIFY(!f.findChild<QLabel*>(QStringLiteral("imgInfoBlackGrey"))->isVisible());
+            QVERIFY(f.findChild<QLabel*>(QStringLiteral("lblEyeCatcher"))
+                        ->text()
+                        .contains(TranslateKey(u"TheoretischeWerte")));
+        });
+    }
+
+    void missingInputsAreNamed() {
+        withCase(QStringLiteral("2"), [this](Tberechform& f) {
+            acceptConditions();
+            calculate(f);
+            QCOMPARE(m_messages.size(), 1);
+            QCOMPARE(m_messages.front(), TranslateKey(u"warnungm"));
+            QVERIFY(!list(f)->isVisible());
+            m_messages.clear();
+            type(f, {"100", "", "", "", "1", "500"});
+            calculate(f);
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages.front().contains(TranslateKey(u"warnungv")));
+            QVERIFY(m_messages.front().contains(TranslateKey(u"warnungx")));
+            QVERIFY(!list(f)->isVisible());
+        });
+    }
+
+    void everyCaseCalculatesInEveryOfferedGroup() {
+        // Plausible inputs of rows 1 to 9 per case.
+        const auto inputs = [](const QString& id) -> std::vector<const char*> {
+            if (id == u"2" || id == u"2.1" || id == u"2.2")
+                return {"100", "", "1", "500", "1", "500"};
+            if (id == u"3")
+                return {"100", "", "1", "500", "1", "0,5", "2,5", "10"};
+            if (id == u"4")
+                return {"100", "", "1", "500", "1", "0,2"};
+            if (id == u"6")
+                return {"20", "", "0,2", "100", "1", "-"};
+            if (id == u"6.1")
+                return {"20", "", "0,2", "100", "1", "30", "0,5"};
+            if (id == u"6.1a" || id == u"6.1b")
+                return {"20", "", "1", "100", "1", "30", "200"};
+            if (id == u"5" || id == u"7" || id == u"8")
+                return {"50", "", "1", "100", "1", "10", "500", "400"};
+            if (id == u"9")
+                return {"50", "", "1", "100", "1", "100", "500", "400", "300"};
+            if (id == u"6.2" || id == u"6.2a")
+                return {"20", "", "0,3", "100", "1", "500", "400"};
+            if (id == u"19" || id == u"22")
+                return {"1000", "", "1", "10", "1", "1000", "-"};
+            if (id == u"20" || id == u"21")
+                return {"1000", "", "1", "10", "1", "1000", "800", "0,5", "-"};
+            return {"100", "", "1", "500", "1"};
+        };
+        for (const CaseInfo& c : catalogueCases()) {
+            withCase(c.id, [&](Tberechform& f) {
+                type(f, inputs(c.id));
+                acceptConditions();
+                for (int group : {bridge::kEmpfehlung, bridge::kSoftContact, bridge::kEinstellbar,
+                                  bridge::kTalix}) {
+                    auto* action = f.findChild<QAction*>(
+                        group == bridge::kTalix ? QStringLiteral("ActionTypenGroupTalix")
+                                                : QStringLiteral("ActionTypenGroupEmpfehlung"));
+                    if (group == bridge::kTalix && !action->isEnabled())
+                        continue; // the rotary cases offer no Talix group
+                    f.typengroupxChange(group, false);
+                    calculate(f);
+                    QVERIFY2(f.CheckMessages().isEmpty(),
+                             qPrintable(c.id + QStringLiteral(": ") + f.CheckMessages()));
+                    QVERIFY2(list(f)->count() > 0,
+                             qPrintable(QStringLiteral("case %1 group %2").arg(c.id).arg(group)));
+                    QVERIFY(!panel(f, "Stw1").isEmpty());
+                    const bool special = entries(f).contains(TranslateKey(u"sondertype"));
+                    qInfo("case %s group %d: %s", qPrintable(c.id), group,
+                          special ? "special type" : qPrintable(entries(f).join(u' ')));
+                }
+            });
+        }
+    }
+
+    // Renders the window after a calculation when QEL_SCREENSHOT_DIR names a folder.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("QEL_SCREENSHOT_DIR not set");
+        QDir().mkpath(dir);
+        withCase(QStringLiteral("2"), [&dir](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_results.png")));
+        });
+        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_start.png")));
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            answerNext<TfrmNotStopp>([&dir](TfrmNotStopp& d) {
+                d.grab().save(QDir(dir).filePath(QStringLiteral("chooser.png")));
+                QTest::mouseClick(d.findChild<QLabel*>(QStringLiteral("imgzvz")), Qt::LeftButton);
+            });
+            f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
+            QApplication::processEvents();
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_emergency.png")));
+        });
+    }
+};
+
+QTEST_MAIN(CalcRunTest)
+#include "CalcRunTest.moc"
