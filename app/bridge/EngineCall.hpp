@@ -9,7 +9,10 @@
 
 #include <array>
 
+namespace qelload {
 struct QellibApi;
+}
+using QellibApi = qelload::QellibApi;
 
 namespace bridge {
 

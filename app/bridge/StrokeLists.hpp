@@ -10,7 +10,10 @@
 #include <optional>
 #include <utility>
 
+namespace qelload {
 struct QellibApi;
+}
+using QellibApi = qelload::QellibApi;
 
 namespace bridge {
 

@@ -39,44 +39,14 @@ void BoundLibrary::release() {
 
 bool QellibBinding::bind(const QString& folder, QString* error) {
     release();
-    if (!m_lib.load(QDir(folder).filePath(kQellibFile), error))
-        return false;
-    QStringList missing;
-    QellibApi a;
-#define QEL_RESOLVE(name) a.name = m_lib.resolve<decltype(a.name)>(#name, &missing)
-    QEL_RESOLVE(Qelapplication);
-    QEL_RESOLVE(Qellimits);
-    QEL_RESOLVE(Qellimits2);
-    QEL_RESOLVE(Qellimitsx);
-    QEL_RESOLVE(QellimitsF);
-    QEL_RESOLVE(QellimitsM);
-    QEL_RESOLVE(Qelvtoh);
-    QEL_RESOLVE(Qelhtov);
-    QEL_RESOLVE(Qelforce);
-    QEL_RESOLVE(Qelvd);
-    QEL_RESOLVE(Qeloldnew);
-    QEL_RESOLVE(Qelaccessories);
-    QEL_RESOLVE(QelgetStrokes);
-    QEL_RESOLVE(QelgetOrderBy);
-    QEL_RESOLVE(QelgetOrderBy2);
-    QEL_RESOLVE(statistics);
-#undef QEL_RESOLVE
-    if (!missing.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("missing exports: ") + missing.join(QStringLiteral(", "));
-        m_lib.release();
-        return false;
-    }
-    m_api = a;
-    m_bound = true;
-    return true;
+    if (m_loader.load(QDir(folder).filePath(kQellibFile).toStdString()))
+        return true;
+    if (error)
+        *error = QString::fromStdString(m_loader.error());
+    return false;
 }
 
-void QellibBinding::release() {
-    m_bound = false;
-    m_api = QellibApi{};
-    m_lib.release();
-}
+void QellibBinding::release() { m_loader.unload(); }
 
 QellibBinding& qellib() {
     static QellibBinding binding;

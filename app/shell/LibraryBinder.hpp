@@ -6,6 +6,7 @@
 #include "qellang.h"
 #include "qellangdb.h"
 #include "qellib.h"
+#include "QellibLoader.hpp"
 
 #include <QByteArray>
 #include <QLibrary>
@@ -49,25 +50,8 @@ private:
     std::unique_ptr<QLibrary> m_lib;
 };
 
-// The exports of libQellib.
-struct QellibApi {
-    decltype(&::Qelapplication) Qelapplication = nullptr;
-    decltype(&::Qellimits) Qellimits = nullptr;
-    decltype(&::Qellimits2) Qellimits2 = nullptr;
-    decltype(&::Qellimitsx) Qellimitsx = nullptr;
-    decltype(&::QellimitsF) QellimitsF = nullptr;
-    decltype(&::QellimitsM) QellimitsM = nullptr;
-    decltype(&::Qelvtoh) Qelvtoh = nullptr;
-    decltype(&::Qelhtov) Qelhtov = nullptr;
-    decltype(&::Qelforce) Qelforce = nullptr;
-    decltype(&::Qelvd) Qelvd = nullptr;
-    decltype(&::Qeloldnew) Qeloldnew = nullptr;
-    decltype(&::Qelaccessories) Qelaccessories = nullptr;
-    decltype(&::QelgetStrokes) QelgetStrokes = nullptr;
-    decltype(&::QelgetOrderBy) QelgetOrderBy = nullptr;
-    decltype(&::QelgetOrderBy2) QelgetOrderBy2 = nullptr;
-    decltype(&::statistics) statistics = nullptr;
-};
+// The exports of libQellib: the same table the command-line program binds.
+using QellibApi = qelload::QellibApi;
 
 // The calculation library, bound from start-up until the main window closes.
 class QellibBinding {
@@ -76,14 +60,12 @@ public:
     // and `error` says why (the loader's text or the missing export names).
     bool bind(const QString& folder, QString* error);
     void release();
-    bool isBound() const { return m_bound; }
+    bool isBound() const { return m_loader.isLoaded(); }
     // The exports; only valid while bound.
-    const QellibApi& api() const { return m_api; }
+    const QellibApi& api() const { return m_loader.api(); }
 
 private:
-    BoundLibrary m_lib;
-    QellibApi m_api;
-    bool m_bound = false;
+    qelload::QellibLoader m_loader;
 };
 
 // The calculation library of the running program.
