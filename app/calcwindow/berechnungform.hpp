@@ -10,6 +10,7 @@
 #pragma once
 
 #include "bridge/Assign.hpp"
+#include "bridge/Limits.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
 #include "shell/CaseCatalogue.hpp"
@@ -188,6 +189,9 @@ private:
     void fillResultList();
     void resultListClicked();
     void applyPanelLayout();
+    // berechnungformLimits.cpp
+    void connectLimitButtons();
+    void showLimits(bridge::LimitKind kind);
     // berechnungformMenus.cpp
     void buildMenus();
     void buildToolBar();

@@ -94,6 +94,7 @@ void Tberechform::buildInputs() {
         grid->addWidget(b, limitRows[i], 4);
         m_limitButtons[static_cast<size_t>(i)] = b;
     }
+    connectLimitButtons();
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(kInputRows, 1);
     // Row 2 (m max) has no description of its own and starts hidden.

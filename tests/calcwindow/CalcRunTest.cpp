@@ -10,6 +10,7 @@
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/NotStopp.hpp"
 #include "dialogs/Nutzung.hpp"
+#include "dialogs/grenzform.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/Translations.hpp"
 #include "shell/hpform.hpp"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -308,6 +310,96 @@ private slots:
             QVERIFY(m_messages.front().contains(TranslateKey(u"warnungx")));
             QVERIFY(!list(f)->isVisible());
         });
+    }
+
+    void limitValuesOfTheChosenRow() {
+        withCase(QStringLiteral("2"), [](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            const auto read = [&f](const char* button) {
+                QStringList shown;
+                answerNext<Tgrenzformular>([&shown](Tgrenzformular& w) {
+                    for (const char* n : {"stmin", "stfmin", "min", "stdmin", "stmax", "stfmax",
+                                          "max", "stdmax"}) {
+                        auto* l = w.findChild<QLabel*>(QString::fromLatin1(n));
+                        shown << (l->isVisibleTo(&w) ? l->text() : QStringLiteral("<hidden>"));
+                    }
+                    w.accept();
+                });
+                auto* b = f.findChild<QToolButton*>(QString::fromLatin1(button));
+                if (!b->isVisible())
+                    return QStringList{QStringLiteral("<button hidden>")};
+                b->click();
+                return shown;
+            };
+            // Mass: both lines, the symbol's first letter with c_min and c_max.
+            QStringList mass = read("SpeedButton5");
+            QCOMPARE(mass.size(), 8);
+            QCOMPARE(mass[0], f.row(1).st->text());
+            QCOMPARE(mass[1], f.row(1).stf->text().left(1) + TranslateKey(u"c_min"));
+            QCOMPARE(mass[3], QStringLiteral("kg"));
+            QVERIFY(mass[2].toDouble() <= 100.0 && mass[6].toDouble() >= 100.0);
+            // Cycles: the upper line only.
+            QStringList cycles = read("SpeedButton7");
+            QCOMPARE(cycles[0], QStringLiteral("<hidden>"));
+            QCOMPARE(cycles[4], f.row(4).st->text());
+            QVERIFY(cycles[6].toInt() >= 500);
+            // Drive force: row 6 of case 2.
+            QStringList force = read("SpeedButton8");
+            QCOMPARE(force[4], f.row(6).st->text());
+            QCOMPARE(force[7], QStringLiteral("N"));
+            QVERIFY(force[6].toInt() >= 500);
+        });
+    }
+
+    void keyFiltersAndOptionExclusions() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            QLineEdit* mass = edit(f, 1);
+            mass->clear();
+            QTest::keyClicks(mass, QStringLiteral("12.5"));
+            QCOMPARE(mass->text(), QStringLiteral("12,5"));
+            QTest::keyClicks(mass, QStringLiteral(".x"));
+            QCOMPARE(mass->text(), QStringLiteral("12,5"));
+            QCOMPARE(f.inputs().value(1), 12.5);
+            QLineEdit* cycles = edit(f, 4);
+            QTest::keyClicks(cycles, QStringLiteral("1,-2"));
+            QCOMPARE(cycles->text(), QStringLiteral("12"));
+            QLineEdit* temperature = f.findChild<QLineEdit*>(QStringLiteral("edTemperature"));
+            temperature->clear();
+            QTest::keyClicks(temperature, QStringLiteral("-"));
+            QCOMPARE(temperature->text(), QStringLiteral("-"));
+            temperature->clear();
+            QTest::keyClicks(temperature, QStringLiteral("170"));
+            QCOMPARE(temperature->text(), QStringLiteral("150"));
+
+            // The pressure chamber excludes cooling, dirt and sensing.
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            m_messages.clear();
+            f.findChild<QCheckBox*>(QStringLiteral("cxKuehl"))->click();
+            QVERIFY(m_messages.isEmpty());
+            f.findChild<QCheckBox*>(QStringLiteral("cxDruckraumEinbau"))->click();
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages.front().startsWith(
+                u'"' + f.findChild<QCheckBox*>(QStringLiteral("cxKuehl"))->text() + u','));
+            QVERIFY(!f.findChild<QCheckBox*>(QStringLiteral("cxKuehl"))->isChecked());
+            QVERIFY(f.findChild<QCheckBox*>(QStringLiteral("cxDruckraumEinbau"))->isChecked());
+            QCOMPARE(f.EnvironmentText(), QStringLiteral("0000111"));
+            // Each option change calculated again.
+            QVERIFY(list(f)->isVisible());
+
+            // Soft contact keeps a stroke of its own list, else "Auto".
+            auto* hub = f.findChild<QComboBox*>(QStringLiteral("hubbox"));
+            hub->setEditText(QStringLiteral("40"));
+            f.typengroupxChange(bridge::kSoftContact, false);
+            const bool softHas40 = hub->findText(QStringLiteral("40")) >= 0;
+            QCOMPARE(hub->currentText(), softHas40 ? QStringLiteral("40") : QStringLiteral("Auto"));
+        });
+        QLocale::setDefault(QLocale::c());
     }
 
     void everyCaseCalculatesInEveryOfferedGroup() {
