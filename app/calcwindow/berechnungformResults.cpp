@@ -37,6 +37,9 @@ constexpr int kPanelRowTop = 26;
 constexpr int kPanelRowHeight = 21;
 
 const QString kNavy = QStringLiteral("rgb(25, 70, 125)");
+const QString kValueStyle = QStringLiteral(
+    "background: white; border: 1px solid #c8d0da; padding-right: 3px; font-weight: bold;");
+const QString kEmptyValueStyle = QStringLiteral("background: transparent; border: none;");
 
 // Hints: "short|long"; the short part is the tool tip, the long part the status tip.
 void setHint(QWidget* w, const QString& hint) {
@@ -164,11 +167,9 @@ void Tberechform::buildResults() {
         r.unit = make(kNames[i][3], 348, 52);
         for (QLabel* l : {r.description, r.symbol, r.value, r.unit})
             l->move(l->x(), y);
-        r.description->setAutoFillBackground(true);
         r.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.value->setAutoFillBackground(true);
-        r.value->setStyleSheet(QStringLiteral("background: white; border: 1px solid #c8d0da;"
-                                              " padding-right: 3px; font-weight: bold;"));
+        r.value->setStyleSheet(kValueStyle);
     }
 
     // The eye catcher: the notes of the chosen row.
@@ -267,6 +268,8 @@ void Tberechform::applyPanelLayout() {
         r.unit->setText(l.unit);
         if (i != 11) // the impact-angle row follows the chosen row's case
             r.setVisible(l.visible);
+        // A row without a description shows no value box.
+        r.value->setStyleSheet(l.description.isEmpty() ? kEmptyValueStyle : kValueStyle);
     }
 }
 
@@ -354,6 +357,9 @@ void Tberechform::ShowChosenRow() {
     setHint(m_Steigenetypen, d.ownTypeHint);
     m_lblEyeCatcher->setText(d.eyeCatcherText);
     setHint(m_lblEyeCatcher, d.eyeCatcherHint);
+    // The note and highlight frames stand out only when they have something to say.
+    m_lblEyeCatcher->setVisible(!d.eyeCatcherText.trimmed().isEmpty());
+    m_highlightBox->setVisible(!d.highlightText.trimmed().isEmpty());
     m_panel[11].description->setStyleSheet(
         d.angleRowYellow ? QStringLiteral("background: yellow;") : QString());
     if (!d.utilisationWarning.isEmpty())

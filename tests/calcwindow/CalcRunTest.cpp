@@ -479,6 +479,21 @@ private slots:
             QApplication::processEvents();
             f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_emergency.png")));
         });
+        withCase(QStringLiteral("6.1a"), [&dir](Tberechform& f) {
+            type(f, {"20", "", "1", "100", "1", "30", "200"});
+            acceptConditions();
+            chooseInChooser("imgtalix");
+            f.findChild<QAction*>(QStringLiteral("ActionTypenGroupTalix"))->trigger();
+            QApplication::processEvents();
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case61a_talix.png")));
+        });
+        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+            type(f, {"100", "", "1", "20", "1"});
+            acceptConditions();
+            f.typengroupxChange(bridge::kFVBremsen, false);
+            calculate(f);
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_rodbrake.png")));
+        });
     }
 };
 
