@@ -151,6 +151,8 @@ private:
     void clearEnvironmentOptions();
     void applyInertiaChoiceUnits();
     bool filterKey(QLineEdit* edit, QKeyEvent* event);
+    // A box that shows any text but offers only its list: typing is dropped, a click opens it.
+    void makePickOnly(QComboBox* box);
     void inputEdited(int slot);
     void temperatureEdited();
     void rgjvClick();

@@ -47,15 +47,6 @@ bool isRotaryCase(const QString& c) {
     return c == u"5" || c == u"6.2" || c == u"6.2a" || c == u"7" || c == u"8" || c == u"9";
 }
 
-// A stroke box that shows any text but offers only its list: typing is dropped by the window's
-// key filter, a click anywhere opens the list.
-void makePickOnly(QComboBox* box, QObject* filter) {
-    box->setEditable(true);
-    box->lineEdit()->setReadOnly(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(filter);
-}
-
 } // namespace
 
 void Tberechform::buildGroupSelector() {
@@ -117,8 +108,7 @@ void Tberechform::buildStrokeBox() {
     m_hubbox = new QComboBox(this);
     m_hubbox->setObjectName(QStringLiteral("hubbox"));
     m_hubbox->setGeometry(kOptionsLeft + 64, 100, 86, 26);
-    makePickOnly(m_hubbox, this);
-    m_hubbox->installEventFilter(this);
+    makePickOnly(m_hubbox);
     m_hubbox->addItems(builtInStrokes());
     m_hubbox->setCurrentIndex(0);
     connect(m_hubbox, &QComboBox::activated, this, &Tberechform::hubboxChange);
@@ -418,10 +408,7 @@ void Tberechform::CBnotstopxClick() {
 }
 
 void Tberechform::cbsinglehitClick() {
-    if (!(m_cbsinglehit->isVisible() && m_cbsinglehit->isChecked())) {
-        m_cbsinglehit->setChecked(false);
-        setRow4Description();
-    }
+    setRow4Description(); // kept while the single hit is visible and checked
     if (m_berechbtn->isEnabled())
         calculateIfClean();
 }

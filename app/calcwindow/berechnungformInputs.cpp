@@ -194,8 +194,8 @@ void Tberechform::buildClampingInputs() {
     m_stKlemmkraft->setWordWrap(true);
     m_cbKlemmkraft = new QComboBox(m_gbUmgebungKlemmelemente);
     m_cbKlemmkraft->setObjectName(QStringLiteral("cbKlemmkraft"));
+    makePickOnly(m_cbKlemmkraft);
     m_cbKlemmkraft->addItem(QStringLiteral("Auto"));
-    m_cbKlemmkraft->installEventFilter(this);
     connect(m_cbKlemmkraft, &QComboBox::activated, this, &Tberechform::hubboxChange);
     forceRow->addWidget(m_stKlemmkraft, 1);
     forceRow->addWidget(m_cbKlemmkraft);
@@ -288,15 +288,32 @@ void Tberechform::applyInertiaChoiceUnits() {
 
 // ---------------------------------------------------------------- key filters
 
+void Tberechform::makePickOnly(QComboBox* box) {
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+}
+
 bool Tberechform::eventFilter(QObject* watched, QEvent* event) {
+    // Stroke and clamping-force boxes take no typing; a click anywhere opens their list.
+    for (QComboBox* box : {m_hubbox, m_cbKlemmkraft}) {
+        if (!box || (watched != box && watched != box->lineEdit()))
+            continue;
+        if (event->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(event)->text();
+            return !t.isEmpty() && t.front().unicode() >= 32;
+        }
+        if (event->type() == QEvent::MouseButtonPress && watched == box->lineEdit()) {
+            box->showPopup();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             return filterKey(edit, static_cast<QKeyEvent*>(event));
-        // Stroke and clamping-force boxes take no typing; only their lists can be chosen.
-        if (watched == m_hubbox || watched == m_cbKlemmkraft) {
-            const QString t = static_cast<QKeyEvent*>(event)->text();
-            return !t.isEmpty() && t.front().unicode() >= 32 && t.front().unicode() != 127;
-        }
     }
     if (event->type() == QEvent::MouseButtonRelease && watched == m_rows[5].st) {
         resetResultList();

@@ -273,6 +273,35 @@ private slots:
         });
     }
 
+    void talixFromTheSelector() {
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            auto* talix = f.findChild<QAction*>(QStringLiteral("ActionTypenGroupTalix"));
+            // Answered with the shock absorbers: the choice goes back to Empfehlung.
+            chooseInChooser("imgzvz");
+            talix->trigger();
+            QApplication::processEvents();
+            QCOMPARE(f.ProductGroup(), int(bridge::kEmpfehlung));
+            QCOMPARE(f.pictureFile(), QStringLiteral("1_600.jpg"));
+            QVERIFY(list(f)->isVisible());
+            // Answered with Talix: profile dampers are listed, with the Talix picture.
+            chooseInChooser("imgtalix");
+            talix->trigger();
+            QApplication::processEvents();
+            QCOMPARE(f.ProductGroup(), int(bridge::kTalix));
+            QCOMPARE(f.pictureFile(), QStringLiteral("1_600T.jpg"));
+            QVERIFY(list(f)->count() > 0);
+            QVERIFY(list(f)->item(0)->text().startsWith(u'G'));
+            QVERIFY(!f.findChild<QLabel*>(QStringLiteral("Stw3prozent"))->isVisible());
+        });
+        // The rotary cases offer no Talix group.
+        withCase(QStringLiteral("7"), [](Tberechform& f) {
+            QVERIFY(!f.findChild<QAction*>(QStringLiteral("ActionTypenGroupTalix"))->isEnabled());
+        });
+    }
+
     void givenStrokeWithoutAFittingProductShowsTheSpecialType() {
         withCase(QStringLiteral("1"), [](Tberechform& f) {
             type(f, {"90000", "", "4", "500", "1"});
