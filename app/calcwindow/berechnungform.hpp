@@ -229,6 +229,7 @@ private:
     bridge::ResultTable m_results;
     bridge::PanelLayout m_layout;
     int m_chosenRow = 0;
+    bool m_clickShown = false; // the press of the current click has shown the entry
 
     // case area
     QWidget* m_caseArea = nullptr;

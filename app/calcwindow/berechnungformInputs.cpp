@@ -499,6 +499,12 @@ void Tberechform::zuweisen(bool show) {
         showMessage(CheckMessages(), MsgKind::Error, mbOK);
         return;
     }
-    if (show && !CheckMessages().isEmpty())
-        showMessage(CheckMessages(), MsgKind::Warning, mbOK);
+    if (show && !CheckMessages().isEmpty()) {
+        // The complaints are separated by carriage returns; the box shows one per line.
+        QString text = CheckMessages();
+        text.replace(QChar(13), QChar(10));
+        while (text.startsWith(QChar(10)))
+            text.remove(0, 1);
+        showMessage(text, MsgKind::Warning, mbOK);
+    }
 }

@@ -14,6 +14,7 @@
 #include "shell/Translations.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -98,10 +99,21 @@ void Tberechform::buildResults() {
     m_stdtypen->setItemDelegate(new ResultListDelegate(m_stdtypen));
     m_stdtypen->setUniformItemSizes(true);
     m_stdtypen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(m_stdtypen, &QListWidget::itemClicked, this, &Tberechform::resultListClicked);
+    // A click shows the entry's values, also when it is the chosen one; moving through the list
+    // with the keys shows each entry reached. A press that changed the entry has shown it
+    // already, so its click does not show it twice.
+    connect(m_stdtypen, &QListWidget::itemClicked, this, [this] {
+        if (m_clickShown) {
+            m_clickShown = false;
+            return;
+        }
+        resultListClicked();
+    });
     connect(m_stdtypen, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row + 1 != m_chosenRow && m_stdtypen->hasFocus())
-            resultListClicked();
+        if (row < 0 || row + 1 == m_chosenRow || !m_stdtypen->hasFocus())
+            return;
+        m_clickShown = QApplication::mouseButtons() != Qt::NoButton;
+        resultListClicked();
     });
 
     m_highlightBox = new QFrame(this);
