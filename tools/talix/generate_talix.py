@@ -217,15 +217,8 @@ def catalogue_rows():
     return rows
 
 
-TALIX_COLUMNS = [
-    ("article", "TEXT"), ("article_NA", "TEXT"), ("class", "TEXT"), ("category", "INTEGER"),
-    ("stroke", "REAL"), ("stroke_nominal", "REAL"), ("stroke_inchnom", "REAL"),
-    ("max_static_F", "REAL"), ("Q_max", "REAL"), ("w41", "REAL"), ("w42", "REAL"),
-    ("w43", "REAL"), ("price", "REAL"), ("priceweb", "REAL"), ("picname", "TEXT"),
-    ("dyn_up_s", "MEMO"), ("dyn_up_F", "MEMO"), ("dyn_lo_s", "MEMO"), ("dyn_lo_F", "MEMO"),
-    ("emr_up_s", "MEMO"), ("emr_up_F", "MEMO"), ("emr_lo_s", "MEMO"), ("emr_lo_F", "MEMO"),
-    ("energy_s", "MEMO"), ("energy_E", "MEMO"),
-]
+# The Talix table layout is the catalogue generator's, so both always write the same columns.
+from generate_catalogue import TALIX_COLUMNS  # noqa: E402
 
 TALIX_COMMENTS = [
     "Talix profile dampers (category 3). Curves: one number per line, '.' decimals. "
