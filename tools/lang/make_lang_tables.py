@@ -13,6 +13,8 @@ text present, unit and symbol rows ("unit", "sign") the same in every language.
 import os
 import sys
 
+from generated_files import sync_generated
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 MASTER = os.path.join(HERE, "keys.tsv")
@@ -96,23 +98,10 @@ def main(argv):
         print("\n".join(errors), file=sys.stderr)
         return 1
     os.makedirs(OUT, exist_ok=True)
-    differ = []
-    for country, column in COUNTRIES:
-        path = os.path.join(OUT, "Qellang_%s.tsv" % country)
-        text = table_text(rows, column, country)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            differ.append(os.path.relpath(path, ROOT))
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if differ:
-        print("not generated from tools/lang/keys.tsv: %s (run tools/lang/make_lang_tables.py)"
-              % ", ".join(differ), file=sys.stderr)
-        return 1
-    return 0
+    files = {os.path.join(OUT, "Qellang_%s.tsv" % country): table_text(rows, column, country)
+             for country, column in COUNTRIES}
+    return sync_generated(files, check, ROOT,
+                          "tools/lang/keys.tsv (run tools/lang/make_lang_tables.py)")
 
 
 if __name__ == "__main__":

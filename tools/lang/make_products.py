@@ -16,6 +16,8 @@ import io
 import os
 import sys
 
+from generated_files import sync_generated
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CATALOGUE = os.path.join(ROOT, "data", "catalogue")
@@ -177,22 +179,9 @@ def build():
 
 def main(argv):
     check = "--check" in argv
-    differ = []
-    for name, text in build().items():
-        path = os.path.join(OUT, name)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            differ.append(os.path.relpath(path, ROOT))
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if differ:
-        print("not generated from data/catalogue: %s (run tools/lang/make_products.py)"
-              % ", ".join(differ), file=sys.stderr)
-        return 1
-    return 0
+    files = {os.path.join(OUT, name): text for name, text in build().items()}
+    return sync_generated(files, check, ROOT,
+                          "data/catalogue (run tools/lang/make_products.py)")
 
 
 if __name__ == "__main__":
