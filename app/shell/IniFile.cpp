@@ -190,30 +190,54 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (info.exists() && !info.isWritable())
         return false;
     reload();
+    const QStringList before = m_lines;
+    setString(section, key, value);
+    if (save())
+        return true;
+    m_lines = before;
+    return false;
+}
+
+void IniFile::setString(const QString& section, const QString& key, const QString& value) {
     const QString newLine = key + u'=' + value;
     const Found f = find(section, key);
-    QStringList lines = m_lines;
     if (f.keyLine >= 0) {
-        lines[f.keyLine] = newLine;
+        m_lines[f.keyLine] = newLine;
     } else if (f.sectionLine >= 0) {
-        lines.insert(f.lastKeyLine + 1, newLine);
+        m_lines.insert(f.lastKeyLine + 1, newLine);
     } else {
-        lines << u'[' + section + u']' << newLine;
+        m_lines << u'[' + section + u']' << newLine;
     }
-    QString text = lines.join(m_eol);
+}
+
+bool IniFile::save(QString* error) {
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo info(m_path);
+    // A rename would replace a write-protected file too; its protection is respected.
+    if (info.exists() && !info.isWritable())
+        return fail(QStringLiteral("the file is write-protected"));
+    QString text = m_lines.join(m_eol);
     if (m_finalNewline || !m_exists)
         text += m_eol;
 
     QSaveFile out(m_path);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(out.errorString());
     const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return false;
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return fail(why);
+    }
+    if (!out.commit())
+        return fail(out.errorString());
     if (!m_exists)
         m_finalNewline = true;
-    m_lines = lines;
     m_exists = true;
     return true;
 }

@@ -45,6 +45,14 @@ public:
     // Written as "1" or "0".
     bool writeBool(const QString& section, const QString& key, bool value);
 
+    // Staged writing: `setString` changes the value in the text held in memory only; `save`
+    // then writes the whole text at once through a temporary file beside the target and a
+    // rename, so that a failed save (read-only file or folder, full disk) leaves the file on
+    // disk exactly as it was. On failure `save` returns false and, when `error` is given, a
+    // description of the cause.
+    void setString(const QString& section, const QString& key, const QString& value);
+    bool save(QString* error = nullptr);
+
     // Decodes INI bytes: UTF-8 (with or without byte-order mark) when valid, else Windows-1252.
     static QString decode(const QByteArray& bytes);
 

@@ -3,10 +3,15 @@
 
 #include <QString>
 
-// The customer and project address block of prints and project files.
+#include <array>
+
+// The customer and project address block of prints and project files, with the project
+// description and the notes of the offer print, one text per line.
 struct ProjectData {
     QString Firma1, Firma2, Name, Abteilung, Strasse, PLZ, Ort, Telefon, Telefax, Email, Internet,
         Bezug;
+    std::array<QString, 6> projectLines;  // Projekt1 .. Projekt6
+    std::array<QString, 10> noteLines;    // Hinweis1 .. Hinweis10
 };
 
 // Application-wide state of the program, held from start-up to shutdown.
