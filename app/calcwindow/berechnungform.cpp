@@ -175,6 +175,8 @@ void Tberechform::FormActivate() {
     }
     if (m_hubbox->currentIndex() < 0 && m_hubbox->count() > 0)
         m_hubbox->setCurrentIndex(0);
+    // A restored project calculates at once and chooses its type.
+    runProjectRestore();
 }
 
 void Tberechform::reject() {

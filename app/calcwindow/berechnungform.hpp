@@ -14,6 +14,7 @@
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
 #include "shell/CaseCatalogue.hpp"
+#include "shell/ProjectFile.hpp"
 
 #include <QDialog>
 #include <QPixmap>
@@ -131,6 +132,31 @@ public:
     // Shows the values of the chosen row in the panel.
     void ShowChosenRow();
 
+    // ---- project files (berechnungformProject.cpp) ----
+    // The window's case, inputs, options and chosen type as a project.
+    projectfile::Project projectToSave() const;
+    // Writes the project file `path` (`ProjektSpeichern`); a failure is shown to the user and
+    // leaves an existing file as it was. Returns success.
+    bool saveProjectAs(const QString& path);
+    // Takes a read project over, after setupForCase for its case: J/m, input rows, clamping
+    // inputs, temperature, product group, environment, emergency stop (answered without the
+    // chooser) and stroke. The next activation (or runProjectRestore) then calculates and
+    // chooses the stored type.
+    void takeOverProject(const projectfile::Project& project);
+    // The calculation of a restore, as the activation starts it; does nothing when no restore
+    // is pending.
+    void runProjectRestore();
+    bool projectRestorePending() const { return m_projectRestore; }
+
+    // ---- unit systems (berechnungformUnits.cpp) ----
+    // Switches the ten input rows and the temperature to the other unit system; `convert`:
+    // the values are converted too (otherwise only the labels change).
+    void SwitchAllInputUnits(bool convert);
+    // The "Technische Daten" option: inputs and results in imperial (or metric) units.
+    void setTechnicalDataUnits(bool imperial);
+    // The "Hub-Auswahl" option: the stroke lists in inches (or millimetres).
+    void setInchStrokes(bool inches);
+
 signals:
     // A calculation ended with results in the list.
     void calculated();
@@ -156,6 +182,10 @@ private:
     void inputEdited(int slot);
     void temperatureEdited();
     void rgjvClick();
+    // Labels rows 1 to 3 for the J/m choice made (and shows or hides rows 8 and 9).
+    void applyInertiaChoice();
+    // The two entries of the J/m choice with the units of the current system.
+    void setInertiaChoiceTexts();
     void cxKuehlClick(QCheckBox* clicked);
     void optionClick();
     bridge::AssignInput assignInput() const;
@@ -201,6 +231,11 @@ private:
     void fillSortOrders();
     int SortIndex() const;
     bool openConditionsOfUse();
+    // berechnungformProject.cpp
+    void miProjektspeichernxClick();
+    void chooseSavedType();
+    // berechnungformUnits.cpp
+    void connectUnitOptions();
 
     // case
     QString m_caseId;
@@ -222,6 +257,11 @@ private:
     bool m_showCheckMessages = false;
     bool m_keyReplaying = false;
     bool m_libraryBound = false;
+    // project restore: the next calculation chooses the saved type
+    bool m_projectRestore = false;
+    bool m_takingOver = false;   // a project is being taken over: nothing calculates yet
+    bool m_restoreTalix = false; // the emergency-stop chooser's answer while restoring
+    QString m_savedType;
 
     // bridge state
     bridge::InputAssignment m_assign;
@@ -312,6 +352,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QAction* m_miZurueck = nullptr;
+    QAction* m_miProjektSpeichern = nullptr;
     QAction* m_miTechnicalData = nullptr;
     QAction* m_miHubVorwahl = nullptr;
     QAction* m_miAlteTypen = nullptr;

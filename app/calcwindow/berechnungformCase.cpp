@@ -99,8 +99,10 @@ bool Tberechform::setupForCase(const CaseSetup& setup) {
 
     m_caseId = setup.caseInfo.id;
     m_pictureFolder = setup.pictureFolder;
-    m_dataUnit = setup.dataUnit;
-    m_strokeUnit = setup.strokeUnit;
+    // The rows are labelled in metric units and millimetres first; the unit systems of the
+    // program are switched to at the end.
+    m_dataUnit = units::kMetric;
+    m_miTechnicalData->setChecked(false);
     m_einsatzfall->setText(setup.caption);
 
     applyRows(caseRows(m_caseId));
@@ -128,8 +130,9 @@ bool Tberechform::setupForCase(const CaseSetup& setup) {
 
     applyInertiaChoiceUnits();
 
-    m_miTechnicalData->setChecked(m_dataUnit == units::kImperial);
-    m_miHubVorwahl->setChecked(m_strokeUnit == 2);
+    if (setup.dataUnit == units::kImperial)
+        setTechnicalDataUnits(true);
+    setInchStrokes(setup.strokeUnit == 2);
     return loaded;
 }
 

@@ -371,8 +371,12 @@ void Tberechform::hubboxChange() {
 // ---------------------------------------------------------------- emergency stop
 
 bool Tberechform::chooseTalixForEmergencyStop() {
-    TfrmNotStopp chooser(emergencyStop(), isRotaryCase(caseFromCaption()), this);
-    const bool talix = chooser.exec() == QDialog::Accepted;
+    // A restored project answers from its stored type; otherwise the user is asked.
+    bool talix = m_restoreTalix;
+    if (!m_projectRestore) {
+        TfrmNotStopp chooser(emergencyStop(), isRotaryCase(caseFromCaption()), this);
+        talix = chooser.exec() == QDialog::Accepted;
+    }
     if (talix) {
         m_group = kTalix;
         m_actTalix->setChecked(true);
@@ -382,7 +386,7 @@ bool Tberechform::chooseTalixForEmergencyStop() {
     }
     m_cbNotStop->resize(kNotStopNarrowWidth, m_cbNotStop->height());
     m_cbsinglehit->show();
-    if (m_group != kKorvanter && !isClampingGroup(m_group)) {
+    if (m_group != kKorvanter && !isClampingGroup(m_group) && !m_projectRestore) {
         m_group = kEmpfehlung;
         m_actEmpfehlung->setChecked(true);
     }
@@ -403,7 +407,7 @@ void Tberechform::CBnotstopxClick() {
     typengroupxChange(m_group, false);
     keepStrokeInList();
     zuweisen(false);
-    if (m_berechbtn->isEnabled() && CheckMessages().isEmpty())
+    if (m_berechbtn->isEnabled() && CheckMessages().isEmpty() && !m_takingOver)
         berechbtnClick(CalcStart::Silent);
 }
 

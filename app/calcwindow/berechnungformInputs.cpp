@@ -272,18 +272,24 @@ void Tberechform::clearEnvironmentOptions() {
 
 void Tberechform::applyInertiaChoiceUnits() {
     using units::TextCategory;
-    const QString& massUnit = units::UnitText(TextCategory::Mass, m_dataUnit);
-    const QString& inertiaUnit = units::UnitText(TextCategory::MomentOfInertia, m_dataUnit);
-    m_rgjvInertia->setText(TranslateKey(u"fall1stf1j") + QStringLiteral(" [") + inertiaUnit +
-                           u']');
-    m_rgjvMass->setText(TranslateKey(u"fall1stf1") + QStringLiteral(" [") + massUnit + u']');
+    setInertiaChoiceTexts();
     if (!m_rgjv->isVisibleTo(this))
         return;
     const bool mass = m_jm != 0;
+    const QString& massUnit = units::UnitText(TextCategory::Mass, m_dataUnit);
+    const QString& inertiaUnit = units::UnitText(TextCategory::MomentOfInertia, m_dataUnit);
     m_rows[0].std_->setText(mass ? massUnit : inertiaUnit);
     m_rows[1].std_->setText(mass ? massUnit : inertiaUnit);
     m_rows[2].std_->setText(mass ? units::UnitText(TextCategory::Speed, m_dataUnit)
                                  : units::UnitText(TextCategory::AngularSpeed, m_dataUnit));
+}
+
+void Tberechform::setInertiaChoiceTexts() {
+    using units::TextCategory;
+    m_rgjvInertia->setText(TranslateKey(u"fall1stf1j") + QStringLiteral(" [") +
+                           units::UnitText(TextCategory::MomentOfInertia, m_dataUnit) + u']');
+    m_rgjvMass->setText(TranslateKey(u"fall1stf1") + QStringLiteral(" [") +
+                        units::UnitText(TextCategory::Mass, m_dataUnit) + u']');
 }
 
 // ---------------------------------------------------------------- key filters
@@ -393,6 +399,13 @@ void Tberechform::temperatureEdited() {
 void Tberechform::rgjvClick() {
     if (!caseHasInertiaChoice(m_caseId))
         return;
+    applyInertiaChoice();
+    for (int i : {0, 1, 2})
+        m_rows[static_cast<size_t>(i)].ste->clear();
+    resetResultList();
+}
+
+void Tberechform::applyInertiaChoice() {
     using units::TextCategory;
     const bool mass = m_rgjvMass->isChecked();
     m_jm = mass ? 1 : 0;
@@ -421,9 +434,6 @@ void Tberechform::rgjvClick() {
     m_rows[0].std_->setText(mass ? massUnit : inertiaUnit);
     m_rows[1].std_->setText(mass ? massUnit : inertiaUnit);
     m_stmmax->setText(m_rows[1].stf->text());
-    for (int i : {0, 1, 2})
-        m_rows[static_cast<size_t>(i)].ste->clear();
-    resetResultList();
 }
 
 // ---------------------------------------------------------------- options

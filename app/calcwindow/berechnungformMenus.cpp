@@ -22,6 +22,9 @@ void Tberechform::buildMenus() {
     m_menuBar->setGeometry(0, 0, width(), 24);
     QMenu* datei = m_menuBar->addMenu(QStringLiteral("Datei"));
     datei->setObjectName(QStringLiteral("mDatei"));
+    m_miProjektSpeichern = datei->addAction(QStringLiteral("Projekt Speichern"));
+    m_miProjektSpeichern->setObjectName(QStringLiteral("miProjektSpeichern"));
+    connect(m_miProjektSpeichern, &QAction::triggered, this, &Tberechform::miProjektspeichernxClick);
     m_miZurueck = datei->addAction(QString::fromUtf8("Zurück"));
     m_miZurueck->setObjectName(QStringLiteral("miZurueck"));
     connect(m_miZurueck, &QAction::triggered, this, &QDialog::reject);
@@ -46,16 +49,17 @@ void Tberechform::buildMenus() {
     m_actnInfoDruck = settingsMenu->addAction(QStringLiteral("Info Druck"));
     m_actnInfoDruck->setObjectName(QStringLiteral("actnInfoDruck"));
     m_actnInfoDruck->setCheckable(true);
-    // Unit-system switches; they follow the program-wide unit systems when a case is picked.
+    // Unit-system switches; they follow the program-wide unit systems when a case is picked,
+    // and the user's choice is kept for the next start.
     QMenu* imperial = settingsMenu->addMenu(QStringLiteral("lbs, inches, ..."));
     imperial->setObjectName(QStringLiteral("miImperialUnits"));
-    imperial->menuAction()->setVisible(false);
     m_miTechnicalData = imperial->addAction(QStringLiteral("Technische Daten"));
     m_miTechnicalData->setObjectName(QStringLiteral("miTechnicalData"));
     m_miTechnicalData->setCheckable(true);
     m_miHubVorwahl = imperial->addAction(QStringLiteral("Hub-Auswahl"));
     m_miHubVorwahl->setObjectName(QStringLiteral("miHubVorwahl"));
     m_miHubVorwahl->setCheckable(true);
+    connectUnitOptions();
 
     QMenu* info = m_menuBar->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("mInfo"));
@@ -91,6 +95,7 @@ void Tberechform::setMenuTexts() {
         top[2]->setText(TranslateKey(u"c_Info"));
     }
     m_miZurueck->setText(TranslateKey(u"c_zurueck"));
+    m_miProjektSpeichern->setText(TranslateKey(u"c_ProjektSpeichern"));
     if (QAction* back = m_toolBar->findChild<QAction*>(QStringLiteral("tbZurueck"))) {
         back->setText(TranslateKey(u"c_zurueck"));
         back->setToolTip(TranslateKey(u"h_zurueck"));

@@ -67,7 +67,9 @@ void Tberechform::berechbtnClick(CalcStart start) {
         m_showCheckMessages = false;
     }
     if (!CheckMessages().isEmpty()) {
-        if (m_stdtypen->isVisible() && m_stdtypen->count() > 0)
+        if (m_projectRestore)
+            chooseSavedType();
+        else if (m_stdtypen->isVisible() && m_stdtypen->count() > 0)
             m_stdtypen->setFocus();
         return;
     }
@@ -77,7 +79,9 @@ void Tberechform::berechbtnClick(CalcStart start) {
     m_chosenRow = 0;
     fillResultList();
     buttonan();
-    if (m_stdtypen->count() > 0 && m_stdtypen->isVisibleTo(this))
+    if (m_projectRestore)
+        chooseSavedType();
+    else if (m_stdtypen->count() > 0 && m_stdtypen->isVisibleTo(this))
         ShowChosenRow();
     if (m_stdtypen->isVisibleTo(this))
         m_stdtypen->setFocus();

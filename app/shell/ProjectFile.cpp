@@ -42,11 +42,15 @@ constexpr AddressKey kAddressKeys[] = {
 
 QString indexed(const char16_t* name, int i) { return s(name) + QString::number(i); }
 
-// One line of an INI file holds one value: line breaks become blanks.
+// One line of an INI file holds one value: line breaks become blanks. A value that the reader
+// would change (blanks at either end are trimmed, one pair of enclosing quotes is removed) is
+// written inside quotes, so that it reads back as it was.
 QString oneLine(QString v) {
     v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    v.replace(u'\r', u' ');
     v.replace(u'\n', u' ');
+    const bool enclosed = v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"');
+    if (enclosed || v != v.trimmed())
+        v = u'"' + v + u'"';
     return v;
 }
 

@@ -204,4 +204,18 @@ bool writeCountryCode(IniFile& settingsIni, const QString& code) {
     return settingsIni.writeString(kSettings, kLanguage, code);
 }
 
+UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode) {
+    const int usual = countryCode == u"USA" ? 2 : 1;
+    const auto read = [&](const QString& key) {
+        const int v = settingsIni.readInteger(kSettings, key, usual);
+        return v == 1 || v == 2 ? v : usual;
+    };
+    return {read(kDataUnit), read(kStrokeUnit)};
+}
+
+bool writeUnitSystems(IniFile& settingsIni, int dataUnit, int strokeUnit) {
+    return settingsIni.writeInteger(kSettings, kDataUnit, dataUnit == 2 ? 2 : 1) &&
+           settingsIni.writeInteger(kSettings, kStrokeUnit, strokeUnit == 2 ? 2 : 1);
+}
+
 } // namespace settings

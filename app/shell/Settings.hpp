@@ -48,6 +48,8 @@ inline const QString kPasswortMD5 = QStringLiteral("PasswortMD5");
 // ---- Settings.ini ----
 inline const QString kSettings = QStringLiteral("Settings");
 inline const QString kLanguage = QStringLiteral("Language");
+inline const QString kDataUnit = QStringLiteral("DataUnit");
+inline const QString kStrokeUnit = QStringLiteral("StrokeUnit");
 
 // Defaults that are not plain empty texts.
 inline const QString kDefaultCurrency = QStringLiteral("EUR");
@@ -140,5 +142,15 @@ QString readPasswordDigest(const IniFile& ini);
 // ---- Settings.ini [Settings] Language ----
 QString readCountryCode(const IniFile& settingsIni);
 bool writeCountryCode(IniFile& settingsIni, const QString& code);
+
+// ---- Settings.ini [Settings] DataUnit, StrokeUnit: the user's unit systems ----
+struct UnitSystems {
+    int dataUnit = 1;   // 1 metric, 2 imperial
+    int strokeUnit = 1; // 1 millimetres, 2 inches
+};
+// The user's last choice. Without one, the usual system of the country: imperial units and
+// inch strokes in the USA, metric units and millimetres elsewhere.
+UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode);
+bool writeUnitSystems(IniFile& settingsIni, int dataUnit, int strokeUnit);
 
 } // namespace settings

@@ -22,6 +22,9 @@ ShellSettings readStartupSettings(const QString& folder) {
         const IniFile qelberec = settings::openQelberec(folder);
         const IniFile settingsIni = settings::openSettingsIni(folder);
         s.CountryCode = settings::readCountryCode(settingsIni);
+        const settings::UnitSystems units = settings::readUnitSystems(settingsIni, s.CountryCode);
+        s.DataUnit = units.dataUnit;
+        s.StrokeUnit = units.strokeUnit;
         const settings::Preferences p = settings::readPreferences(qelberec);
         s.fixedCatalog = p.fixedCatalog;
         s.infoPrint = p.infoPrint;

@@ -152,8 +152,7 @@ void Thauptformular::buildMenus() {
     m_menuDatei->setObjectName(QStringLiteral("mDatei"));
     m_miProjektOeffnen = m_menuDatei->addAction(QString::fromUtf8("Projekt öffnen"));
     m_miProjektOeffnen->setObjectName(QStringLiteral("miProjektOeffnen"));
-    // Reading project files is connected by the project module; until then it is unavailable.
-    m_miProjektOeffnen->setEnabled(false);
+    connect(m_miProjektOeffnen, &QAction::triggered, this, &Thauptformular::openProject);
     m_menuDatei->addSeparator();
     m_miBeenden = m_menuDatei->addAction(QStringLiteral("Beenden"));
     m_miBeenden->setObjectName(QStringLiteral("miBeenden"));

@@ -4,6 +4,7 @@
 
 #include "CaseCatalogue.hpp"
 #include "LibraryBinder.hpp"
+#include "ProjectFile.hpp"
 
 #include <QDialog>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -57,6 +59,10 @@ public:
     // The project-loaded state (set by the project reader, cleared on activation).
     bool projectLoaded() const { return m_projectLoaded; }
     void setProjectLoaded(bool on) { m_projectLoaded = on; }
+    // Reads a project file and opens its case, which takes the project over ("Projekt öffnen"
+    // after the file dialog). A file that cannot be read is reported; one that names no case
+    // opens nothing.
+    void openProjectFile(const QString& path);
     // The calculation window while a case is being worked on, else nullptr.
     Tberechform* calculationWindow() const { return m_calcWindow.get(); }
 
@@ -81,6 +87,9 @@ private:
     void runUpdater(const QString& parameters);
     void showInformationWindow();
 
+    // Project files (hpformProject.cpp)
+    void openProject();
+
     // Case catalogue (hpformCases.cpp)
     void buildPictureArea();
     void layoutSlots();
@@ -103,6 +112,7 @@ private:
     // itself; without a window manager (or one that does not focus) it may never do so.
     void ensureActivation(int delayMs);
     bool m_projectLoaded = false;
+    std::optional<projectfile::Project> m_loadedProject; // LoadedProject while it is restored
     CaseGroup m_group = CaseGroup::Horizontal;
     LanguageService m_language;
     CountryList m_countries;

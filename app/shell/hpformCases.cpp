@@ -246,7 +246,12 @@ void Thauptformular::pickSlot(int slot) {
     setup.pictureFolder = s.PictureFolder;
     setup.dataUnit = s.DataUnit;
     setup.strokeUnit = s.StrokeUnit;
+    const bool restoring = m_projectLoaded && m_loadedProject;
+    if (restoring)
+        setup.jm = m_loadedProject->jm;
     const bool pictureLoaded = m_calcWindow->setupForCase(setup);
+    if (restoring)
+        m_calcWindow->takeOverProject(*m_loadedProject);
     QApplication::restoreOverrideCursor();
 
     if (!pictureLoaded) {
@@ -256,6 +261,7 @@ void Thauptformular::pickSlot(int slot) {
         runModal(*m_calcWindow);
     }
     m_projectLoaded = false;
+    m_loadedProject.reset();
     m_calcWindow.reset();
     ensureActivation(200);
 }

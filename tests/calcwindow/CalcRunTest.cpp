@@ -5,6 +5,8 @@
 // The test program is built into a program folder of its own (links to the built program
 // folder's libraries and tables, a copy of its settings file), so that the libraries find their
 // tables beside the running program as they do for qelprog.
+#include "CalcTestSupport.hpp"
+
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Results.hpp"
 #include "calcwindow/berechnungform.hpp"
@@ -32,37 +34,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-// Answers the next modal dialog of type D that opens, once.
-template <class D> void answerNext(std::function<void(D&)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(*d);
-        }
-    });
-    timer->start();
-}
-
-void acceptConditions() {
-    answerNext<TOKBottomDlgNutzung>([](TOKBottomDlgNutzung& d) {
-        d.findChild<QCheckBox*>(QStringLiteral("cbAkzeptieren"))->setChecked(true);
-        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
-    });
-}
-
-// Clicks a picture of the emergency-stop chooser: "imgzvz" or "imgtalix".
-void chooseInChooser(const char* picture) {
-    answerNext<TfrmNotStopp>([picture](TfrmNotStopp& d) {
-        QTest::mouseClick(d.findChild<QLabel*>(QString::fromLatin1(picture)), Qt::LeftButton);
-    });
-}
-
-} // namespace
+using namespace calctest;
 
 class CalcRunTest : public QObject {
     Q_OBJECT

@@ -115,6 +115,33 @@ TEST_F(SettingsTest, CountryCodeRoundTripsThroughSettingsIni) {
     EXPECT_EQ(get("Settings.ini"), QByteArray("[Settings]\nLanguage=USA\n"));
 }
 
+TEST_F(SettingsTest, UnitSystemsFollowTheCountryUntilTheUserChooses) {
+    struct Case {
+        const char* name;
+        QByteArray settingsIni;
+        int dataUnit;
+        int strokeUnit;
+    };
+    const Case cases[] = {
+        {"UK starts metric", "[Settings]\nLanguage=UK\n", 1, 1},
+        {"USA starts imperial", "[Settings]\nLanguage=USA\n", 2, 2},
+        {"the user's choice wins", "[Settings]\nLanguage=USA\nDataUnit=1\nStrokeUnit=2\n", 1, 2},
+        {"a value of no system counts as none",
+         "[Settings]\nLanguage=Germany\nDataUnit=7\nStrokeUnit=x\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("Settings.ini", c.settingsIni);
+        const ShellSettings s = readStartupSettings(folder());
+        EXPECT_EQ(s.DataUnit, c.dataUnit);
+        EXPECT_EQ(s.StrokeUnit, c.strokeUnit);
+    }
+    IniFile ini = settings::openSettingsIni(folder());
+    ASSERT_TRUE(settings::writeUnitSystems(ini, 2, 1));
+    EXPECT_EQ(get("Settings.ini"),
+              QByteArray("[Settings]\nLanguage=Germany\nDataUnit=2\nStrokeUnit=1\n"));
+}
+
 TEST_F(SettingsTest, ShippedDefaultSettingsFileCarriesTheMakersLetterheadAndADigest) {
     const IniFile ini(QStringLiteral(QEL_SOURCE_DIR "/data/program/QELBEREC.INI"));
     ASSERT_TRUE(ini.exists());

@@ -2,6 +2,9 @@
 // qelcalc: batch calculations from the command line. Binds libQellib.so from its own folder at
 // run time, like the graphical program, and prints the result rows as a table or as JSON.
 #include "CatalogueCommands.hpp"
+#ifdef QEL_PROJECT_COMMAND
+#include "ProjectCommand.hpp"
+#endif
 #include "QellibLoader.hpp"
 #include "Utf16.hpp"
 
@@ -38,6 +41,8 @@ const char* const kUsage =
     "                        stroke_inchnom, thread)\n"
     "  qelcalc orders [--talix] [--json]  sort-order texts of shock absorbers (profile dampers)\n"
     "  qelcalc stats SETTING LANG PRODGRP [NAME]  counts one use in data_stats/\n"
+    "  qelcalc project FILE [--json]  the calculation a project file stores, with the rows\n"
+    "                        the calculation window shows for it\n"
     "  qelcalc vtoh V        drop height (m) for a speed V (m/s)\n"
     "  qelcalc htov H        speed (m/s) after a drop of H (m)\n"
     "  qelcalc force D1 D2 P cylinder force (N): piston D1, rod D2 (mm), pressure P (bar)\n"
@@ -388,16 +393,30 @@ int main(int argc, char** argv) {
             return 0;
         }
         const bool catalogueCommand = cmd == "strokes" || cmd == "orders" || cmd == "stats";
+        const bool projectCommand = cmd == "project";
         if (cmd != "calc" && cmd != "vtoh" && cmd != "htov" && cmd != "force" && cmd != "vd" &&
-            !catalogueCommand)
+            !catalogueCommand && !projectCommand)
             throw UsageError("unknown command \"" + cmd + "\"");
         // Check the arguments before binding the library.
         CalcOptions options;
         std::vector<double> numbers;
         qelcalc::CatalogueCommand catalogue;
+#ifdef QEL_PROJECT_COMMAND
+        qelcalc::ProjectOptions project;
+#endif
         if (cmd == "calc")
             options = parseCalc(argc, argv);
-        else if (catalogueCommand) {
+        else if (projectCommand) {
+#ifdef QEL_PROJECT_COMMAND
+            try {
+                project = qelcalc::parseProjectCommand(argc, argv);
+            } catch (const qelcalc::ProjectCommandError& e) {
+                throw UsageError(e.what());
+            }
+#else
+            throw UsageError("project needs the program's classes (a build with the GUI)");
+#endif
+        } else if (catalogueCommand) {
             try {
                 catalogue = qelcalc::parseCatalogueCommand(cmd, argc, argv);
             } catch (const qelcalc::CommandError& e) {
@@ -415,6 +434,10 @@ int main(int argc, char** argv) {
             return runCalc(loader.api(), options);
         if (catalogueCommand)
             return qelcalc::runCatalogueCommand(loader.api(), catalogue);
+#ifdef QEL_PROJECT_COMMAND
+        if (projectCommand)
+            return qelcalc::runProjectCommand(loader.api(), project);
+#endif
         return runSmall(loader.api(), cmd, numbers);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "qelcalc: %s\n%s", e.what(), kUsage);

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: MIT
+// Project files and unit systems on the calculation window, with the real libraries: a case is
+// calculated and saved, the file is opened through the main window in a fresh window, and the
+// same result list comes back with the stored type chosen; imperial inputs give the products
+// of the same metric inputs.
+#include "CalcTestSupport.hpp"
+
+#include "bridge/ProductGroup.hpp"
+#include "calcwindow/berechnungform.hpp"
+#include "shell/MessageDialog.hpp"
+#include "shell/ProjectFile.hpp"
+#include "shell/ShellSettings.hpp"
+#include "shell/Translations.hpp"
+#include "shell/hpform.hpp"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+using namespace calctest;
+
+class ProjectWindowTest : public QObject {
+    Q_OBJECT
+
+    Thauptformular* m_main = nullptr;
+    QStringList m_messages; // the warnings and errors shown
+    QTemporaryDir m_dir;
+
+    // Runs `steps` on the calculation window the main window opens during `open`.
+    bool inWindow(const std::function<void()>& open, const std::function<void(Tberechform&)>& steps) {
+        bool ran = false;
+        Thauptformular::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<Tberechform&>(d);
+            f.show();
+            QApplication::processEvents();
+            steps(f);
+            ran = true;
+            f.hide();
+            return int(QDialog::Rejected);
+        });
+        open();
+        return ran;
+    }
+    bool withCase(const QString& id, const std::function<void(Tberechform&)>& steps) {
+        return inWindow([&] { m_main->pickCase(id); }, steps);
+    }
+    bool withProject(const QString& path, const std::function<void(Tberechform&)>& steps) {
+        acceptConditions();
+        return inWindow([&] { m_main->openProjectFile(path); }, steps);
+    }
+
+    static QLineEdit* edit(Tberechform& f, int row) {
+        return f.findChild<QLineEdit*>(QStringLiteral("ste%1").arg(row));
+    }
+    static QString unit(Tberechform& f, int row) {
+        return f.findChild<QLabel*>(QStringLiteral("std%1").arg(row))->text();
+    }
+    static void type(Tberechform& f, const std::vector<const char*>& rows) {
+        int row = 1;
+        for (const char* text : rows) {
+            QLineEdit* e = edit(f, row++);
+            if (!*text)
+                continue;
+            e->clear();
+            if (QByteArray(text) != "-")
+                QTest::keyClicks(e, QString::fromLatin1(text));
+        }
+    }
+    static void calculate(Tberechform& f) {
+        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("berechbtn")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    static QListWidget* list(Tberechform& f) {
+        return f.findChild<QListWidget*>(QStringLiteral("stdtypen"));
+    }
+    static QStringList entries(Tberechform& f) {
+        QStringList out;
+        for (int i = 0; i < list(f)->count(); ++i)
+            out << list(f)->item(i)->text();
+        return out;
+    }
+    static QString chosen(Tberechform& f) {
+        return f.chosenRow() > 0 ? list(f)->item(f.chosenRow() - 1)->text() : QString();
+    }
+    static void chooseEntry(Tberechform& f, int row) {
+        list(f)->setCurrentRow(row);
+        QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {},
+                          list(f)->visualItemRect(list(f)->item(row)).center());
+    }
+    static QAction* action(Tberechform& f, const char* name) {
+        return f.findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        setMessageResponder([this](const QString& text, MsgKind kind, MsgButtons) {
+            if (kind == MsgKind::Warning || kind == MsgKind::Error)
+                m_messages << text;
+            return kind == MsgKind::Confirmation ? mbYes : mbOK;
+        });
+        m_main = new Thauptformular;
+        QVERIFY(!m_main->terminationRequested());
+        m_main->show();
+        m_main->FormActivate();
+        shellSettings().DataUnit = 1;
+        shellSettings().StrokeUnit = 1;
+    }
+    void cleanupTestCase() {
+        delete m_main;
+        setMessageResponder(nullptr);
+    }
+    void init() { m_messages.clear(); }
+
+    void savedCase21OpensWithTheSameResultsAndItsType() {
+        const QString file = path("wagons.txt");
+        QStringList saved;
+        QString savedType;
+        QVERIFY(withCase(QStringLiteral("21"), [&](Tberechform& f) {
+            type(f, {"1000", "", "1", "10", "1", "1000", "800", "0.5", "-"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() >= 2);
+            chooseEntry(f, 1);
+            saved = entries(f);
+            savedType = chosen(f);
+            QVERIFY(f.saveProjectAs(file));
+        }));
+        QVERIFY(withProject(file, [&](Tberechform& f) {
+            QCOMPARE(f.caseId(), QStringLiteral("21"));
+            QCOMPARE(edit(f, 6)->text(), QStringLiteral("1000"));
+            QCOMPARE(edit(f, 8)->text(), QStringLiteral("0.5"));
+            QCOMPARE(entries(f), saved);
+            QCOMPARE(chosen(f), savedType);
+            QCOMPARE(f.chosenRow(), 2);
+        }));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    }
+
+    void case2UnderAGermanLocaleShowsDecimalCommas() {
+        const QString file = path("case2.txt");
+        QString savedType;
+        QVERIFY(withCase(QStringLiteral("2"), [&](Tberechform& f) {
+            type(f, {"100", "", "1.5", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            savedType = chosen(f);
+            QVERIFY(f.saveProjectAs(file));
+        }));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(withProject(file, [&](Tberechform& f) {
+            QCOMPARE(edit(f, 3)->text(), QStringLiteral("1,5"));
+            QVERIFY(list(f)->count() > 0);
+            QCOMPARE(chosen(f), savedType);
+        }));
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void aTypeNoLongerInTheListIsReportedAndTheFirstChosen() {
+        projectfile::Project p;
+        p.Bewegung = QStringLiteral("Horizontal");
+        p.Masse = QStringLiteral("ohne Antriebskraft");
+        p.inputs = {QStringLiteral("100"), {}, QStringLiteral("1"), QStringLiteral("500"),
+                    QStringLiteral("1")};
+        p.NotStop = projectfile::kNotStopNo;
+        p.Type = QStringLiteral("NO-SUCH-TYPE");
+        QVERIFY(projectfile::writeProject(path("gone.txt"), p));
+        QVERIFY(withProject(path("gone.txt"), [&](Tberechform& f) {
+            QVERIFY(list(f)->count() > 0);
+            QCOMPARE(f.chosenRow(), 1);
+        }));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.front().startsWith(QStringLiteral("\"NO-SUCH-TYPE\": ")));
+    }
+
+    void emergencyStopWithATalixTypeOpensWithoutTheChooser() {
+        projectfile::Project p;
+        p.Bewegung = QStringLiteral("Horizontal");
+        p.Masse = QStringLiteral("ohne Antriebskraft");
+        p.inputs = {QStringLiteral("100"), {}, QStringLiteral("1"), QStringLiteral("1"),
+                    QStringLiteral("1")};
+        p.NotStop = projectfile::kNotStopYes;
+        p.Gruppe = bridge::kTalix;
+        p.Type = QStringLiteral("G30-100");
+        p.talixBoxShown = true;
+        p.environment.TalixMedium = true;
+        QVERIFY(projectfile::writeProject(path("talix.txt"), p));
+        bool chooserShown = false;
+        answerNext<TfrmNotStopp>([&](TfrmNotStopp& d) {
+            chooserShown = true;
+            d.reject();
+        });
+        QVERIFY(withProject(path("talix.txt"), [&](Tberechform& f) {
+            QCOMPARE(f.ProductGroup(), int(bridge::kTalix));
+            QVERIFY(f.emergencyStop());
+            QCOMPARE(f.EnvironmentText().left(2), QStringLiteral("13"));
+            QVERIFY(f.pictureFile().contains(u'T'));
+        }));
+        QVERIFY(!chooserShown);
+    }
+
+    void everyGroupReopensAsSaved() {
+        struct Case {
+            int group;
+            const char* action;
+        };
+        const Case cases[] = {{bridge::kKorvanter, nullptr},
+                              {bridge::kFVPositionieren, nullptr},
+                              {bridge::kQuon, nullptr},
+                              {bridge::kSoftContact, nullptr}};
+        for (const Case& c : cases) {
+            const QString file = path("group.txt");
+            QFile::remove(file);
+            QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+                type(f, {"100", "", "1", "20", "1"});
+                f.typengroupxChange(c.group, false);
+                QVERIFY(f.saveProjectAs(file));
+            }));
+            QVERIFY(withProject(file, [&](Tberechform& f) {
+                QCOMPARE(f.ProductGroup(), c.group);
+                QCOMPARE(edit(f, 4)->text(), QStringLiteral("20"));
+            }));
+        }
+    }
+
+    void switchingUnitsTwiceGivesTheTextsBack() {
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            f.setTechnicalDataUnits(true);
+            QCOMPARE(edit(f, 1)->text(), QStringLiteral("220.4623"));
+            QCOMPARE(unit(f, 1), QStringLiteral("lbs"));
+            QCOMPARE(edit(f, 3)->text(), QStringLiteral("3.28084"));
+            QCOMPARE(unit(f, 3), QStringLiteral("ft/sec"));
+            QCOMPARE(edit(f, 2)->text(), QString()); // an empty edit stays empty
+            QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("edTemperature"))->text(),
+                     QStringLiteral("68"));
+            QCOMPARE(f.findChild<QSpinBox*>(QStringLiteral("udTemperature"))->maximum(), 302);
+            f.setTechnicalDataUnits(false);
+            QCOMPARE(edit(f, 1)->text(), QStringLiteral("100"));
+            QCOMPARE(unit(f, 1), QStringLiteral("kg"));
+            QCOMPARE(edit(f, 3)->text(), QStringLiteral("1"));
+            QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("edTemperature"))->text(),
+                     QStringLiteral("20"));
+            QCOMPARE(f.findChild<QSpinBox*>(QStringLiteral("udTemperature"))->maximum(), 150);
+        }));
+    }
+
+    void imperialInputsGiveTheProductsOfTheSameMetricInputs() {
+        QStringList metric;
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            metric = entries(f);
+        }));
+        QVERIFY(!metric.isEmpty());
+        shellSettings().DataUnit = 2;
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            QVERIFY(action(f, "miTechnicalData")->isChecked());
+            QCOMPARE(unit(f, 1), QStringLiteral("lbs"));
+            type(f, {"220.462", "", "3.2808", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            QCOMPARE(entries(f), metric);
+            // The results are shown in imperial units.
+            QCOMPARE(f.findChild<QLabel*>(QStringLiteral("StaticText55"))->text(),
+                     QStringLiteral("in lbs"));
+            QCOMPARE(f.findChild<QLabel*>(QStringLiteral("StaticText65"))->text(),
+                     QStringLiteral("ft/sec"));
+            // W1 = 50 Nm = 442.5 in lbs.
+            QVERIFY(f.findChild<QLabel*>(QStringLiteral("Stw1"))->text().startsWith(u"442"));
+        }));
+        shellSettings().DataUnit = 1;
+    }
+
+    void inchStrokesListTheInchEntries() {
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            auto* box = f.findChild<QComboBox*>(QStringLiteral("hubbox"));
+            const QString mmEntry = box->itemText(box->count() - 1);
+            f.setInchStrokes(true);
+            QCOMPARE(f.strokeUnit(), 2);
+            QCOMPARE(box->currentText(), QStringLiteral("Auto"));
+            QCOMPARE(f.findChild<QLabel*>(QStringLiteral("stHubmm"))->text(), QStringLiteral("inches"));
+            QVERIFY(box->itemText(box->count() - 1) != mmEntry);
+            QVERIFY(f.EnvironmentText().endsWith(u'2'));
+            f.setInchStrokes(false);
+            QCOMPARE(box->itemText(box->count() - 1), mmEntry);
+        }));
+    }
+
+    void unreadableFileIsReported() {
+        m_main->openProjectFile(path("missing.txt"));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.front().contains(QStringLiteral("missing.txt")));
+    }
+};
+
+QTEST_MAIN(ProjectWindowTest)
+#include "ProjectWindowTest.moc"

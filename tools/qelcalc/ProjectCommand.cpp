@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// qelcalc project FILE [--json]: reads a project file with the program's project reader, builds
+// the stored calculation as the calculation window does after opening it, and prints the rows
+// the window's result list shows, with their values in SI units.
+#include "ProjectCommand.hpp"
+
+#include "bridge/EngineCall.hpp"
+#include "bridge/ProjectArguments.hpp"
+#include "bridge/Results.hpp"
+#include "shell/ProjectFile.hpp"
+#include "shell/Settings.hpp"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace qelcalc {
+
+namespace {
+
+struct Column {
+    const char* key;
+    double bridge::ResultRow::*value;
+};
+constexpr Column kColumns[] = {
+    {"W1", &bridge::ResultRow::W1},
+    {"W2", &bridge::ResultRow::W2},
+    {"W3", &bridge::ResultRow::W3},
+    {"util", &bridge::ResultRow::util},
+    {"W4", &bridge::ResultRow::W4},
+    {"util_hour", &bridge::ResultRow::utilHour},
+    {"vD", &bridge::ResultRow::impactSpeed},
+    {"me", &bridge::ResultRow::effectiveMass},
+    {"support_force", &bridge::ResultRow::supportForce},
+    {"decel_time", &bridge::ResultRow::decelTime},
+    {"decel", &bridge::ResultRow::deceleration},
+    {"angle", &bridge::ResultRow::angle},
+    {"stroke", &bridge::ResultRow::stroke},
+    {"price", &bridge::ResultRow::price},
+};
+
+void printLine(const QString& s) { std::fputs((s + u'\n').toLocal8Bit().constData(), stdout); }
+
+} // namespace
+
+ProjectOptions parseProjectCommand(int argc, char** argv) {
+    ProjectOptions o;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--json")
+            o.json = true;
+        else if (a.rfind("--", 0) == 0)
+            throw ProjectCommandError("unknown option \"" + a + "\"");
+        else if (o.file.empty())
+            o.file = a;
+        else
+            throw ProjectCommandError("unexpected argument \"" + a + "\"");
+    }
+    if (o.file.empty())
+        throw ProjectCommandError("project needs a project file");
+    return o;
+}
+
+int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o) {
+    const QString path = QString::fromLocal8Bit(o.file.c_str());
+    // Numbers are read and shown with "." whatever the machine's locale.
+    const QChar separator = QLatin1Char('.');
+    const projectfile::ReadResult read = projectfile::readProject(path, separator);
+    if (!read.ok) {
+        std::fprintf(stderr, "qelcalc: \"%s\": %s\n", o.file.c_str(),
+                     read.error.toLocal8Bit().constData());
+        return 1;
+    }
+    const projectfile::Project& p = read.project;
+    if (projectfile::caseIdOf(p).isEmpty()) {
+        std::fprintf(stderr,
+                     "qelcalc: \"%s\": no project file (it names no case: Bewegung \"%s\", "
+                     "Masse \"%s\")\n",
+                     o.file.c_str(), p.Bewegung.toLocal8Bit().constData(),
+                     p.Masse.toLocal8Bit().constData());
+        return 1;
+    }
+    const QString folder = QString::fromStdString(qelload::QellibLoader::programFolder());
+    const QString currency =
+        settings::readPreferences(settings::openQelberec(folder)).currency;
+    bridge::ProjectCalculation c = bridge::projectCalculation(p, currency, separator);
+    if (!c.inputs.checkMessages().isEmpty()) {
+        QString complaints = c.inputs.checkMessages();
+        complaints.replace(QChar(13), QChar(10));
+        std::fprintf(stderr, "qelcalc: \"%s\": the inputs are not complete:\n%s\n",
+                     o.file.c_str(), complaints.trimmed().toLocal8Bit().constData());
+        return 1;
+    }
+
+    api.Qeloldnew(0);
+    bridge::ResultTable table;
+    const bridge::EngineAnswer answer = bridge::runCalculation(api, c.arguments, p.DataUnit, table);
+    const bridge::ResultListFill fill = bridge::fillResultList(table, c.groupCode);
+    const int typeIndex = static_cast<int>(fill.entries.indexOf(p.Type));
+
+    if (o.json) {
+        QJsonObject doc;
+        doc[QStringLiteral("file")] = path;
+        doc[QStringLiteral("case")] = c.caseId;
+        doc[QStringLiteral("category")] = c.groupCode;
+        doc[QStringLiteral("environment")] = c.arguments.environment;
+        doc[QStringLiteral("error")] = answer.error;
+        doc[QStringLiteral("type")] = p.Type;
+        doc[QStringLiteral("type_found")] = typeIndex >= 0;
+        QJsonArray rows;
+        for (int i = 0; i < fill.entries.size(); ++i) {
+            const bridge::ResultRow& r = table.row(i + 1);
+            QJsonObject row;
+            row[QStringLiteral("article")] = fill.entries[i];
+            for (const Column& col : kColumns)
+                row[QString::fromLatin1(col.key)] = r.*col.value;
+            row[QStringLiteral("category")] = r.category;
+            rows.append(row);
+        }
+        doc[QStringLiteral("rows")] = rows;
+        std::fputs(QJsonDocument(doc).toJson(QJsonDocument::Indented).constData(), stdout);
+        return 0;
+    }
+
+    printLine(QStringLiteral("project %1: case %2, category %3, environment %4: error code %5, "
+                             "%6 row(s)")
+                  .arg(path, c.caseId)
+                  .arg(c.groupCode)
+                  .arg(c.arguments.environment)
+                  .arg(answer.error)
+                  .arg(fill.entries.size()));
+    QString header = QStringLiteral("%1").arg(QStringLiteral("article"), -20);
+    for (const Column& col : kColumns)
+        header += QStringLiteral(" %1").arg(QString::fromLatin1(col.key), 13);
+    printLine(header);
+    for (int i = 0; i < fill.entries.size(); ++i) {
+        const bridge::ResultRow& r = table.row(i + 1);
+        const QString mark = i == typeIndex ? QStringLiteral("*") : QString();
+        QString line = QStringLiteral("%1").arg(fill.entries[i] + mark, -20);
+        for (const Column& col : kColumns)
+            line += QStringLiteral(" %1").arg(QString::number(r.*col.value, 'g', 7), 13);
+        printLine(line);
+    }
+    if (!p.Type.isEmpty())
+        printLine(typeIndex >= 0 ? QStringLiteral("stored type %1: row %2 (*)").arg(p.Type).arg(typeIndex + 1)
+                                 : QStringLiteral("stored type %1: not in the list").arg(p.Type));
+    return 0;
+}
+
+} // namespace qelcalc
