@@ -29,9 +29,12 @@ QPixmap pictureOf(const QelByteStream* stream) {
 
 void runEditor(const char16_t* mode, const char16_t* startCountry, const QelByteStream* icon,
                const QelByteStream* logo) {
-    // A caller without a QApplication of its own gets one for the time of the call.
+    // A caller without a QApplication of its own gets one for the time of the call; a caller
+    // with an application object that cannot show windows gets no window.
     std::unique_ptr<QApplication> ownApp;
-    if (!QApplication::instance()) {
+    if (QCoreApplication::instance() && !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "Qellangdb";
         static char* argv[] = {name, nullptr};

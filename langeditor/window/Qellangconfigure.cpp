@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -133,10 +134,19 @@ void TfrmConfig::buildWindow(const QPixmap& logo) {
     root->addLayout(grids, 1);
     root->addWidget(buildEditingControls());
 
-    connect(m_dbgBasis->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmConfig::basisRowChanged);
-    connect(m_dbgEdit->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TfrmConfig::editRowChanged);
+    const std::pair<QTableView*, LanguageSortProxy*> sides[] = {{m_dbgBasis, m_basisProxy},
+                                                                {m_dbgEdit, m_editProxy}};
+    for (auto [grid, proxy] : sides)
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, grid, proxy] { rowChanged(grid, proxy); });
+    // The searches locate the typed text at the beginning of a text, ignoring case.
+    const std::pair<QLineEdit*, int> searches[] = {{m_edBasisText, 0}, {m_edSearchEditText, 1}};
+    for (auto [search, side] : searches)
+        connect(search, &QLineEdit::textChanged, this, [grid = sides[side].first,
+                                                        proxy = sides[side].second](const QString& text) {
+            const int row = proxy->locateText(text);
+            if (row >= 0) grid->setCurrentIndex(proxy->index(row, LanguageTableModel::Text));
+        });
     connect(m_dbgBasis->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmConfig::basisTitleClicked);
     for (QTableView* grid : {m_dbgBasis, m_dbgEdit})
@@ -153,44 +163,48 @@ void TfrmConfig::buildWindow(const QPixmap& logo) {
     resize(1000, 700);
 }
 
-QWidget* TfrmConfig::buildInitialSide() {
-    auto* box = new QWidget(this);
+// One side of the window: the title, the country box with the flag beside it, and the search
+// field in row 2; row 1 is the side's own.
+QGridLayout* TfrmConfig::buildSide(QWidget* box, const QString& title, QComboBox** countries,
+                                   const QString& countriesName, QLabel** flag,
+                                   const QString& flagName, QLineEdit** search,
+                                   const QString& searchName) {
     auto* g = new QGridLayout(box);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Initial language"), box), 0, 0);
-    m_cbInfoCountry = new QComboBox(box);
-    m_cbInfoCountry->setObjectName(QStringLiteral("cbInfoCountry"));
-    g->addWidget(m_cbInfoCountry, 0, 1);
-    m_infoFlag = label(QStringLiteral("imgInfoFlag"), box);
-    g->addWidget(m_infoFlag, 0, 2);
+    g->addWidget(new QLabel(title, box), 0, 0);
+    *countries = new QComboBox(box);
+    (*countries)->setObjectName(countriesName);
+    g->addWidget(*countries, 0, 1);
+    *flag = label(flagName, box);
+    g->addWidget(*flag, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Search"), box), 2, 0);
+    *search = new QLineEdit(box);
+    (*search)->setObjectName(searchName);
+    g->addWidget(*search, 2, 1, 1, 2);
+    g->setColumnStretch(1, 1);
+    return g;
+}
+
+QWidget* TfrmConfig::buildInitialSide() {
+    auto* box = new QWidget(this);
+    QGridLayout* g = buildSide(box, QStringLiteral("Initial language"), &m_cbInfoCountry,
+                               QStringLiteral("cbInfoCountry"), &m_infoFlag,
+                               QStringLiteral("imgInfoFlag"), &m_edBasisText,
+                               QStringLiteral("edBasisText"));
     m_infoLanguage = label(QStringLiteral("lblInfoLanguage"), box);
     m_infoCharset = label(QStringLiteral("lblInfoCharset"), box);
     g->addWidget(m_infoLanguage, 1, 1);
     g->addWidget(m_infoCharset, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Search"), box), 2, 0);
-    m_edBasisText = new QLineEdit(box);
-    m_edBasisText->setObjectName(QStringLiteral("edBasisText"));
-    g->addWidget(m_edBasisText, 2, 1, 1, 2);
-    g->setColumnStretch(1, 1);
-
     connect(m_cbInfoCountry, &QComboBox::currentIndexChanged, this, &TfrmConfig::initialChanged);
-    connect(m_edBasisText, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const int row = m_basisProxy->locateText(text);
-        if (row >= 0) m_dbgBasis->setCurrentIndex(m_basisProxy->index(row, LanguageTableModel::Text));
-    });
     return box;
 }
 
 QWidget* TfrmConfig::buildTargetSide() {
     auto* box = new QWidget(this);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Target language"), box), 0, 0);
-    m_cbEditCountry = new QComboBox(box);
-    m_cbEditCountry->setObjectName(QStringLiteral("cbEditCountry"));
-    g->addWidget(m_cbEditCountry, 0, 1);
-    m_editFlag = label(QStringLiteral("imgEditFlag"), box);
-    g->addWidget(m_editFlag, 0, 2);
+    QGridLayout* g = buildSide(box, QStringLiteral("Target language"), &m_cbEditCountry,
+                               QStringLiteral("cbEditCountry"), &m_editFlag,
+                               QStringLiteral("imgEditFlag"), &m_edSearchEditText,
+                               QStringLiteral("edSearchEditText"));
     auto* offer = new QHBoxLayout;
     m_btnEdit = button(QStringLiteral("btnEdit"), QStringLiteral("Edit"), box);
     m_btnNew = button(QStringLiteral("btnNew"), QStringLiteral("New"), box);
@@ -201,19 +215,9 @@ QWidget* TfrmConfig::buildTargetSide() {
     offer->addWidget(m_lblReadOnly);
     offer->addStretch(1);
     g->addLayout(offer, 1, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Search"), box), 2, 0);
-    m_edSearchEditText = new QLineEdit(box);
-    m_edSearchEditText->setObjectName(QStringLiteral("edSearchEditText"));
-    g->addWidget(m_edSearchEditText, 2, 1, 1, 2);
-    g->setColumnStretch(1, 1);
-
     connect(m_cbEditCountry, &QComboBox::currentIndexChanged, this, &TfrmConfig::targetChanged);
     connect(m_btnEdit, &QPushButton::clicked, this, &TfrmConfig::editTarget);
     connect(m_btnNew, &QPushButton::clicked, this, &TfrmConfig::newTargetTable);
-    connect(m_edSearchEditText, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const int row = m_editProxy->locateText(text);
-        if (row >= 0) m_dbgEdit->setCurrentIndex(m_editProxy->index(row, LanguageTableModel::Text));
-    });
     return box;
 }
 

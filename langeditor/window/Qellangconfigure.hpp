@@ -16,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -40,6 +41,9 @@ protected:
 private:
     // Construction (Qellangconfigure.cpp)
     void buildWindow(const QPixmap& logo);
+    QGridLayout* buildSide(QWidget* box, const QString& title, QComboBox** countries,
+                           const QString& countriesName, QLabel** flag, const QString& flagName,
+                           QLineEdit** search, const QString& searchName);
     QWidget* buildInitialSide();
     QWidget* buildTargetSide();
     QWidget* buildEditingControls();
@@ -60,8 +64,7 @@ private:
                    const std::string& country);
     void showColumns(QTableView* grid, bool all);
     void relocate(const QString& key);
-    void basisRowChanged();
-    void editRowChanged();
+    void rowChanged(QTableView* grid, LanguageSortProxy* proxy);
     void setOrder(SortOrder order);
     void basisTitleClicked(int column);
     std::string initialCountry() const;

@@ -263,18 +263,10 @@ void TfrmConfig::relocate(const QString& key) {
     showTargetText();
 }
 
-void TfrmConfig::basisRowChanged() {
+// A row chosen in either grid becomes the current row of both.
+void TfrmConfig::rowChanged(QTableView* grid, LanguageSortProxy* proxy) {
     if (m_aligning) return;
-    const QString key = keyAt(m_basisProxy, m_dbgBasis->currentIndex());
-    if (key.isEmpty()) return;
-    m_currentKey = key;
-    if (m_textDirty && !postText()) m_currentKey = m_editKey;
-    relocate(m_currentKey);
-}
-
-void TfrmConfig::editRowChanged() {
-    if (m_aligning) return;
-    const QString key = keyAt(m_editProxy, m_dbgEdit->currentIndex());
+    const QString key = keyAt(proxy, grid->currentIndex());
     if (key.isEmpty()) return;
     m_currentKey = key;
     if (m_textDirty && !postText()) m_currentKey = m_editKey;

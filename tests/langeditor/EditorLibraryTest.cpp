@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLibrary>
+#include <QLineEdit>
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -79,6 +81,22 @@ private slots:
             QVERIFY(grid->model()->rowCount() > 300);
             QVERIFY(grid->model()->rowCount() < germanRows);
             QVERIFY(grid->isColumnHidden(0));
+
+            // A search moves both grids to the row of the text found.
+            auto* target = w->findChild<QTableView*>(QStringLiteral("dbgEdit"));
+            w->findChild<QLineEdit*>(QStringLiteral("edBasisText"))->setText(QStringLiteral("beend"));
+            QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("Beenden"));
+            QCOMPARE(target->model()->index(target->currentIndex().row(), 0).data().toString(),
+                     QStringLiteral("c_Beenden"));
+            // Alphabetical order of the texts, and back to the order of the keys.
+            w->findChild<QAction*>(QStringLiteral("miAlphabetical"))->trigger();
+            for (int r = 1; r < grid->model()->rowCount(); ++r)
+                QVERIFY(QString::localeAwareCompare(grid->model()->index(r - 1, 1).data().toString(),
+                                                    grid->model()->index(r, 1).data().toString()) <= 0);
+            w->findChild<QAction*>(QStringLiteral("miAlphabetical"))->trigger();
+            QVERIFY(QString::compare(grid->model()->index(0, 0).data().toString(),
+                                     grid->model()->index(1, 0).data().toString(),
+                                     Qt::CaseInsensitive) < 0);
         });
     }
 

@@ -290,7 +290,7 @@ TEST_F(EditorTables, QuotesInTextsAndKeysAreStoredAsTyped) {
     EXPECT_EQ(rowsByKey(access, "France").size(), rows);
 }
 
-TEST_F(EditorTables, AFailedWriteLeavesTheTableAsItWas) {
+TEST_F(EditorTables, ARefusedOrInterruptedWriteLeavesTheTableAsItWas) {
     LanguageTable fr(access, "France");
     fr.load();
     const std::string path = access.folder + "/Qellang_France.qdt";
@@ -298,6 +298,19 @@ TEST_F(EditorTables, AFailedWriteLeavesTheTableAsItWas) {
     // A key that is already taken.
     EXPECT_THROW(fr.saveRow(fr.rows().at(1).key, {fr.rows().at(0).key, "x", "", ""}), dbc::DbError);
     EXPECT_EQ(fileBytes(path), before);
+    // A write broken off before the new file replaces the old one.
+    interruptReplacementNumber(1);
+    EXPECT_ANY_THROW(fr.saveText(fr.rows().at(0).key, "neu"));
+    dbc::detail::setBeforeReplaceHook(nullptr);
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(rowsByKey(access, "France").at(fr.rows().at(0).key).text, fr.rows().at(0).text);
+}
+
+TEST_F(EditorTables, AWriteInAReadOnlyFolderIsRefused) {
+    LanguageTable fr(access, "France");
+    fr.load();
+    const std::string path = access.folder + "/Qellang_France.qdt";
+    const auto before = fileBytes(path);
     if (!makeReadOnly()) GTEST_SKIP() << "this user writes into read-only folders";
     EXPECT_THROW(fr.saveText(fr.rows().at(0).key, "neu"), dbc::DbError);
     EXPECT_EQ(fileBytes(path), before);
