@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
@@ -67,8 +69,21 @@ MessageAnswerer::MessageAnswerer() {
 
 void MessageAnswerer::answer() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->property("answered").toBool()) continue;
+        if (auto* in = qobject_cast<QInputDialog*>(w)) {
+            in->setProperty("answered", true);
+            in->setTextValue(input);
+            in->accept();
+            continue;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(w)) {
+            files->setProperty("answered", true);
+            files->selectFile(fileName);
+            static_cast<QDialog*>(files)->accept();
+            continue;
+        }
         auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible() || box->property("answered").toBool()) continue;
+        if (!box) continue;
         box->setProperty("answered", true);
         texts << box->text();
         QAbstractButton* b = box->button(reply);
@@ -78,8 +93,11 @@ void MessageAnswerer::answer() {
 }
 
 QStringList driveEditor(const std::function<void()>& start,
-                        const std::function<void(QDialog*)>& script) {
+                        const std::function<void(QDialog*)>& script, const QString& input,
+                        const QString& fileName) {
     MessageAnswerer answerer;
+    answerer.input = input;
+    answerer.fileName = fileName;
     bool ran = false;
     // Polls until the window is up: the caller may show other windows first.
     QTimer poll;

@@ -32,12 +32,15 @@ void copyShippedPictures();
 // alias qellg; returns the access to it.
 qel::langedit::TableAccess freshTables(int round);
 
-// Answers every message box (with `reply`, or its first button) and records its text.
+// Answers every message box (with `reply`, or its first button) and records its text; an
+// input dialog gets `input`, a file dialog `fileName` (each accepted).
 class MessageAnswerer : public QObject {
 public:
     MessageAnswerer();
     QStringList texts;
     QMessageBox::StandardButton reply = QMessageBox::Yes;
+    QString input;
+    QString fileName;
 
 private:
     void answer();
@@ -48,7 +51,8 @@ private:
 // the window has been set up and `start` was called (start shows the window modally, e.g. by
 // calling QeleditLanguage). Returns the texts of the message boxes shown meanwhile.
 QStringList driveEditor(const std::function<void()>& start,
-                        const std::function<void(QDialog*)>& script);
+                        const std::function<void(QDialog*)>& script,
+                        const QString& input = {}, const QString& fileName = {});
 
 // Controls of the window.
 void choose(QDialog* w, const char* box, const QString& country);

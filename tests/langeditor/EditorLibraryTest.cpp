@@ -39,7 +39,8 @@ private:
 
     // Runs the editor through its export; `script` drives its window, which is closed afterwards.
     QStringList runEditor(const QString& mode, const QString& country,
-                          const std::function<void(QDialog*)>& script) {
+                          const std::function<void(QDialog*)>& script, const QString& input = {},
+                          const QString& fileName = {}) {
         return driveEditor(
             [&] {
                 uint8_t flag = 7;
@@ -48,7 +49,7 @@ private:
                        &flag);
                 QCOMPARE(flag, uint8_t(7));
             },
-            script);
+            script, input, fileName);
     }
 
 private slots:
@@ -167,6 +168,66 @@ private slots:
         });
         QCOMPARE(rowsByKey(m_access, "France").at(key).text,
                  std::string("Quitter l'amortisseur"));
+    }
+
+    void internGridEditsInsertsAndDeletesReachEveryTable() {
+        const std::string key = germanKeys(m_access, false, 2).at(1);
+        runEditor(
+            QStringLiteral("intern"), QStringLiteral("UK"),
+            [&](QDialog* w) {
+                choose(w, "cbEditCountry", QStringLiteral("Germany"));
+                w->findChild<QPushButton*>(QStringLiteral("btnEdit"))->click();
+                auto* grid = w->findChild<QTableView*>(QStringLiteral("dbgEdit"));
+                QVERIFY(!grid->isColumnHidden(2));
+                goToKey(w, key);
+                // The forminfo cell, edited in the grid.
+                QVERIFY(grid->model()->setData(grid->model()->index(grid->currentIndex().row(), 2),
+                                               QStringLiteral("report")));
+                QTRY_COMPARE(rowsByKey(m_access, "France").at(key).forminfo, std::string("report"));
+                // A new key (asked for in an input dialog), then deleted again.
+                w->findChild<QPushButton*>(QStringLiteral("btnInsertRow"))->click();
+                QTRY_COMPARE(rowsByKey(m_access, "USA").count("c_EditorNeu"), size_t(1));
+                QCOMPARE(rowsByKey(m_access, "Germany").count("c_EditorNeu"), size_t(1));
+                goToKey(w, "c_EditorNeu");
+                w->findChild<QPushButton*>(QStringLiteral("btnDeleteRow"))->click();
+            },
+            QStringLiteral("c_EditorNeu"));
+        for (const char* country : {"Germany", "UK", "USA", "France"}) {
+            QCOMPARE(rowsByKey(m_access, country).count("c_EditorNeu"), size_t(0));
+            QCOMPARE(rowsByKey(m_access, country).at(key).forminfo, std::string("report"));
+        }
+    }
+
+    void languageNameAndOnlineTextFile() {
+        const std::vector<std::string> online = germanKeys(m_access, false, 2);
+        for (const std::string& k : online)
+            runStatement(m_access, {"Qellang_Germany"},
+                         "update Qellang_Germany set category = 'online' where variableformer = :k",
+                         {{"k", k}});
+        const QString file = QString::fromStdString(programFolder() + "/online.txt");
+        runEditor(
+            QStringLiteral("intern"), QStringLiteral("Germany"),
+            [&](QDialog* w) {
+                choose(w, "cbEditCountry", QStringLiteral("France"));
+                w->findChild<QPushButton*>(QStringLiteral("btnEdit"))->click();
+                auto* name = w->findChild<QLineEdit*>(QStringLiteral("dbeCountryLanguage"));
+                name->setText(QStringLiteral("Français (France)"));
+                QTest::keyClick(name, Qt::Key_Return);
+                auto* action = w->findChild<QAction*>(QStringLiteral("miOnlineText"));
+                QVERIFY(action->isVisible());
+                action->trigger();
+            },
+            {}, file);
+        bool found = false;
+        for (const Country& c : readCountries(m_access))
+            if (c.code == "France") found = c.language == "Français (France)";
+        QVERIFY(found);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto german = rowsByKey(m_access, "Germany");
+        QCOMPARE(f.readAll().toStdString(),
+                 "\xEF\xBB\xBF" + online[0] + "\n" + german.at(online[0]).text + "\n" + online[1] +
+                     "\n" + german.at(online[1]).text + "\n");
     }
 
     void updateCheckReportsAndRepairsMissingKeys() {
