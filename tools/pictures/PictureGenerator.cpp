@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Draws the pictures of the program folder: a technical schematic of every application case and
-// of its Talix variant, the maker's logo, the program icon and the case-group pictures.
+// of its Talix variant, the maker's logo, the program icon and the case-group pictures; and the
+// product and accessory pictures of every picture name the catalogue sources use.
 //
 //   qel_pictures <output folder>
+//   qel_pictures --catalogue <catalogue sources folder> <output folder>
+//   qel_pictures --check <catalogue sources folder> <pictures folder>
+#include "CataloguePictures.hpp"
 #include "shell/CaseCatalogue.hpp"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -652,9 +657,50 @@ QImage groupPicture(CaseGroup g) {
 
 } // namespace
 
+// Draws the catalogue's product and accessory pictures into "sha" and "acc" below `out`.
+int drawCatalogue(const QString& sources, const QDir& out) {
+    const CataloguePictureNames names = cataloguePictureNames(sources);
+    if (names.products.isEmpty() || names.accessories.isEmpty()) {
+        std::fprintf(stderr, "qel_pictures: no picture names in %s\n", qPrintable(sources));
+        return 1;
+    }
+    bool ok = QDir().mkpath(out.filePath(QStringLiteral("sha"))) &&
+              QDir().mkpath(out.filePath(QStringLiteral("acc")));
+    for (const QString& n : names.products)
+        ok &= save(productPicture(n), out.filePath(QStringLiteral("sha/") + n));
+    for (const QString& n : names.accessories)
+        ok &= save(accessoryPicture(n), out.filePath(QStringLiteral("acc/") + n));
+    return ok ? 0 : 1;
+}
+
+// Lists every catalogue picture name without a file; fails when there is one.
+int checkCatalogue(const QString& sources, const QDir& pictures) {
+    const CataloguePictureNames names = cataloguePictureNames(sources);
+    int missing = 0;
+    const auto check = [&](const QString& sub, const QStringList& list) {
+        for (const QString& n : list) {
+            const QString base = pictures.filePath(sub + u'/' + n);
+            if (!QFileInfo(base).isFile() && !QFileInfo(base + QStringLiteral(".jpg")).isFile()) {
+                std::fprintf(stderr, "missing picture: %s/%s\n", qPrintable(sub), qPrintable(n));
+                ++missing;
+            }
+        }
+    };
+    check(QStringLiteral("sha"), names.products);
+    check(QStringLiteral("acc"), names.accessories);
+    std::printf("%lld product and %lld accessory picture names, %d without a file\n",
+                static_cast<long long>(names.products.size()),
+                static_cast<long long>(names.accessories.size()), missing);
+    return missing == 0 && !names.products.isEmpty() ? 0 : 1;
+}
+
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--catalogue")
+        return drawCatalogue(QString::fromLocal8Bit(argv[2]), QDir(QString::fromLocal8Bit(argv[3])));
+    if (argc == 4 && QByteArray(argv[1]) == "--check")
+        return checkCatalogue(QString::fromLocal8Bit(argv[2]), QDir(QString::fromLocal8Bit(argv[3])));
     if (argc < 2) {
         std::fprintf(stderr, "usage: qel_pictures <output folder>\n");
         return 2;
@@ -673,6 +719,8 @@ int main(int argc, char* argv[]) {
             ok &= save(casePicture(c, true), out.filePath(talix + QStringLiteral(".jpg")));
     }
     ok &= save(logo(180, 48), out.filePath(QStringLiteral("qel_logo.png")));
+    // The letterhead logo of the shipped settings, sharp at print resolution.
+    ok &= save(logo(900, 240), out.filePath(QStringLiteral("qel_letterhead.png")));
     QImage icon(64, 64, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     {

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// Draws a report with QPainter on any paged device (PDF writer, printer, preview): one device
+// page per report page, report units (points) mapped to the device's resolution.
+#pragma once
+
+#include "ReportModel.hpp"
+
+#include <QByteArray>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace reports {
+
+// Sets A4 portrait without margins on the device and draws every page. False when the
+// device cannot be painted on.
+bool renderReport(const Report& report, QPagedPaintDevice& device);
+// Draws one page with a painter whose coordinates are report units.
+void renderPage(const ReportPage& page, QPainter& p);
+// The report as a PDF document in memory.
+QByteArray reportPdf(const Report& report);
+// Writes the report as a PDF file; false when the file cannot be written.
+bool saveReportPdf(const Report& report, const QString& path);
+
+} // namespace reports
