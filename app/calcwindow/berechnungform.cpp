@@ -36,6 +36,8 @@ Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
     setFixedSize(kWindowWidth, kWindowHeight);
     buildMenus();
     buildToolBar();
+    buildProjectCommands();
+    buildPrintCommands();
     buildCaseArea();
     buildInputs();
     buildGroupSelector();
@@ -87,6 +89,8 @@ Tberechform::~Tberechform() = default;
 void Tberechform::EinstellungSprache() {
     setWindowTitle(TranslateKey(u"c_berechform"));
     setMenuTexts();
+    setPrintTexts();
+    setProjectTexts();
     m_gbUmgebung->setTitle(TranslateKey(u"c_Umgebung"));
     m_gbUmgebungtalix->setTitle(TranslateKey(u"c_Umgebung"));
     m_gbUmgebungKlemmelemente->setTitle(TranslateKey(u"c_Umgebung"));

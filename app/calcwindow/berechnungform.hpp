@@ -5,14 +5,17 @@
 // options (berechnungformInputs.cpp), the product groups, stroke box and emergency stop
 // (berechnungformGroups.cpp), the case caption and picture (berechnungformCase.cpp), the
 // calculation run (berechnungformRun.cpp), the result list and panel
-// (berechnungformResults.cpp) and the menus and tool bar (berechnungformMenus.cpp). The window
-// maps its widgets to the plain classes of app/bridge, which hold the rules.
+// (berechnungformResults.cpp), the menus and tool bar (berechnungformMenus.cpp), the prints
+// (berechnungformPrint.cpp) and the project data, letterhead and logo
+// (berechnungformServices.cpp). The window maps its widgets to the plain classes of app/bridge, which hold the rules.
 #pragma once
 
 #include "bridge/Assign.hpp"
 #include "bridge/Limits.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
+#include "reports/ReportInput.hpp"
+#include "reports/ReportModel.hpp"
 #include "shell/CaseCatalogue.hpp"
 #include "shell/ProjectFile.hpp"
 
@@ -131,6 +134,12 @@ public:
     void berechbtnClick(CalcStart start = CalcStart::Button);
     // Shows the values of the chosen row in the panel.
     void ShowChosenRow();
+    // The print routine of the tool button "Druck A.": prints the current kind.
+    void ToolButton4xClick();
+    // The "Info Druck" question; Yes unchecks the option, any other answer checks it.
+    void actnInfoDruckExecute();
+    // What the window shows, as the input of a print.
+    reports::ReportInput reportInput() const;
 
     // ---- project files (berechnungformProject.cpp) ----
     // The window's case, inputs, options and chosen type as a project.
@@ -236,6 +245,18 @@ private:
     void chooseSavedType();
     // berechnungformUnits.cpp
     void connectUnitOptions();
+    // berechnungformServices.cpp
+    void buildProjectCommands();
+    void setProjectTexts();
+    bool passAccessGate();
+    void openProjectData();
+    // berechnungformPrint.cpp
+    void buildPrintCommands();
+    void setPrintTexts();
+    void setPrintEnabled(bool on);
+    void chooseAndPrint(QAction* kind);
+    void printReport(reports::ReportKind kind);
+    std::vector<reports::ReportAccessory> chosenRowAccessories() const;
 
     // case
     QString m_caseId;
@@ -362,6 +383,13 @@ private:
     QAction* m_actDruckA = nullptr;
     QAction* m_actZubehoer = nullptr;
     QAction* m_actDruckT = nullptr;
+    QAction* m_actDruck2page = nullptr;
+    QMenu* m_printMenu = nullptr;
+    QToolButton* m_printButton = nullptr;
+    QAction* m_actProjektdaten = nullptr;
+    QMenu* m_mDienste = nullptr;
+    QAction* m_miBriefkopf = nullptr;
+    QAction* m_miLogo = nullptr;
     QMenu* m_miOption1 = nullptr;
     QMenu* m_miOption2 = nullptr;
     QActionGroup* m_sortOrders = nullptr;

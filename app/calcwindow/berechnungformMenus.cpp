@@ -88,12 +88,13 @@ void Tberechform::buildToolBar() {
 }
 
 void Tberechform::setMenuTexts() {
-    const QList<QAction*> top = m_menuBar->actions();
-    if (top.size() >= 3) {
-        top[0]->setText(TranslateKey(u"c_Datei"));
-        top[1]->setText(TranslateKey(u"c_Einstellungen"));
-        top[2]->setText(TranslateKey(u"c_Info"));
-    }
+    const auto title = [this](const char* menu, QStringView key) {
+        if (auto* m = m_menuBar->findChild<QMenu*>(QString::fromLatin1(menu)))
+            m->setTitle(TranslateKey(key));
+    };
+    title("mDatei", u"c_Datei");
+    title("mEinstellungen", u"c_Einstellungen");
+    title("mInfo", u"c_Info");
     m_miZurueck->setText(TranslateKey(u"c_zurueck"));
     m_miProjektSpeichern->setText(TranslateKey(u"c_ProjektSpeichern"));
     if (QAction* back = m_toolBar->findChild<QAction*>(QStringLiteral("tbZurueck"))) {

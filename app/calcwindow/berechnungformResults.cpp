@@ -232,9 +232,8 @@ void Tberechform::resetResultList() {
 
 void Tberechform::buttonaus() {
     m_actTypenInfo->setEnabled(false);
-    m_actDruckA->setEnabled(false);
+    setPrintEnabled(false);
     m_actZubehoer->setEnabled(false);
-    m_actDruckT->setEnabled(false);
     for (QToolButton* b : m_limitButtons)
         b->hide();
     m_cbNotStop->setPalette(QPalette());
@@ -287,8 +286,7 @@ void Tberechform::applyPanelLayout() {
 
 void Tberechform::buttonan() {
     m_actTypenInfo->setEnabled(true);
-    m_actDruckT->setEnabled(true);
-    m_actDruckA->setEnabled(true);
+    setPrintEnabled(true);
     const bool special =
         m_stdtypen->count() > 0 && m_stdtypen->item(0)->text() == TranslateKey(u"sondertype");
     const QString c = caseFromCaption();

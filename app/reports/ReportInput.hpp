@@ -10,6 +10,7 @@
 #include "shell/ShellSettings.hpp"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -84,10 +85,8 @@ struct ReportInput {
     // ---- product texts ----
     const ProductInfoLists* products = nullptr;
 
-    // ---- project ----
+    // ---- project (address, reference, project and note lines) ----
     ProjectData project;
-    QStringList projectLines;    // "Projekt" lines
-    QStringList noteLines;       // "Hinweis" lines
 
     // ---- letterhead ----
     settings::Letterhead sender; // [Briefkopf] or [Briefkopfstandard], as chosen
@@ -98,6 +97,7 @@ struct ReportInput {
 
     QString pictureFolder;       // ends in '/'
     QDate date = QDate::currentDate();
+    QLocale locale;              // the language of the print: the date's form
 };
 
 // Fills the letterhead part of `in` from the settings file: the user's letterhead when

@@ -114,7 +114,9 @@ void PageLayout::block(const std::vector<AddressLine>& lines, double left, doubl
         ReportField second;
         second.name = l.name2;
         second.text = l.text2;
-        const double townX = first.rect.left() + pcWidth + std::round(4 * h());
+        // Without a postcode the town takes its place.
+        const double townX =
+            first.rect.left() + (l.text.isEmpty() ? 0 : pcWidth + std::round(4 * h()));
         second.rect = QRectF(townX, top, x(left) + w(width) - townX, lineHeight(points));
         second.fontSize = points;
         second.bold = l.bold;

@@ -52,6 +52,16 @@ std::vector<AddressLine> customerLines(const ProjectData& p, bool twoPage);
 // c_Telefon, c_Telefax, c_Email and c_Internet in front and are empty without a value.
 std::vector<AddressLine> senderLines(const settings::Letterhead& l, bool twoPage);
 
+// The first `count` lines of a text block, one per line; trailing empty lines are left out.
+template <size_t N> QString joinLines(const std::array<QString, N>& lines, size_t count) {
+    QStringList out;
+    for (size_t i = 0; i < count && i < N; ++i)
+        out << lines[i];
+    while (!out.isEmpty() && out.back().trimmed().isEmpty())
+        out.removeLast();
+    return out.join(u'\n');
+}
+
 // ---- lines of the case ----
 // The environment line. `twoPage`: the report's rule (stainless steel for every absorber
 // group); otherwise the sheets' rule (not for Korvanter, and the pressure as "4bar"/"6bar").

@@ -157,8 +157,9 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
     PageLayout L(page, g, g.top);
     logoAndSender(page, L, in, g, in.senderA, 200, 9);
     customer(L, in, 220, in.senderA.top, 199);
-    L.text(QStringLiteral("Qrbezug"), in.project.Bezug, 0, 190, 419, 10, true);
-    L.memo(QStringLiteral("QRMprojekt"), in.projectLines.mid(0, 4).join(u'\n'), 0, 201, 419, 36, 9);
+    L.text(QStringLiteral("Qrbezug"), in.project.Bezug, 0, 190, 300, 10, true);
+    L.text(QStringLiteral("QRSysData"), reportDate(in), 300, 190, 119, 10, false, kRight);
+    L.memo(QStringLiteral("QRMprojekt"), joinLines(in.project.projectLines, 4), 0, 201, 419, 36, 9);
 
     const double frameTop = 240;
     caseBlock(L, in, frameTop + 4, 210);
@@ -178,7 +179,7 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
     L.frame(QStringLiteral("QRShape"), 0, frameTop, 419, y + 3 - frameTop);
     noteField(L, in, y + 6, 411);
     const double notesTop = std::min(y + 26, kSheetHeight - 40);
-    L.memo(QStringLiteral("QRmhinweise"), in.noteLines.mid(0, 8).join(u'\n'), 0, notesTop, 419,
+    L.memo(QStringLiteral("QRmhinweise"), joinLines(in.project.noteLines, 8), 0, notesTop, 419,
            kSheetHeight - notesTop, 9);
     return r;
 }
@@ -192,11 +193,12 @@ Report technicalSheet(const ReportInput& in, const PageGeometry& g) {
     logoAndSender(page, L, in, g, in.senderT, 419 - in.senderT.left, 8);
     customer(L, in, 0, 100, 200);
     L.text(QStringLiteral("Qrbezug"), in.project.Bezug, 0, 194, 200, 10, true);
-    L.memo(QStringLiteral("QRMprojekt"), in.projectLines.mid(0, 4).join(u'\n'), 0, 205, 200, 36, 9);
+    L.memo(QStringLiteral("QRMprojekt"), joinLines(in.project.projectLines, 4), 0, 205, 200, 36, 9);
 
     L.text(QStringLiteral("QRLabel2"), TranslateKey(u"qrLabel2.Caption"), 215, 100, 204, 12, true);
     typeBlock(L, in, 215, 116, 204, true);
 
+    L.text(QStringLiteral("QRSysData"), reportDate(in), 300, 234, 119, 10, false, kRight);
     L.line(QStringLiteral("QRShapeT"), 0, 246, 419);
     caseBlock(L, in, 252, 0);
     const double envEnd = environmentBlock(L, in, 215, 268, 204);

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRight = 0x0002;
 constexpr int kHCenter = 0x0004;
 
-QString dateText(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+QString dateText(const ReportInput& in) { return in.locale.toString(in.date, QLocale::ShortFormat); }
 
 // The rows of the report: those copied keep their order without gaps between them.
 std::vector<int> copiedInputRows(const ReportInput& in) {
@@ -70,11 +70,11 @@ void page1(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
     addLetterheadPicture(page, in, g, QStringLiteral("qrpg1iBriefkopf"));
     PageLayout L(page, g, g.bandTop());
 
-    L.text(QStringLiteral("QRSysData1"), dateText(in.date), 354, 0, 60, 10, false, kRight);
+    L.text(QStringLiteral("QRSysData1"), dateText(in), 354, 0, 60, 10, false, kRight);
     L.block(customerLines(in.project, true), 6, 12, 197);
     L.block(senderLines(in.sender, true), 6, 121, 197);
     L.text(QStringLiteral("Qrpg1bezug"), in.project.Bezug, 6, 218, 197);
-    L.memo(QStringLiteral("QRpg1Mprojekt"), in.projectLines.mid(0, 6).join(u'\n'), 6, 234, 197, 58);
+    L.memo(QStringLiteral("QRpg1Mprojekt"), joinLines(in.project.projectLines, 6), 6, 234, 197, 58);
 
     // The case: title, picture, the input rows stacked without gaps from the first row's top.
     L.text(QStringLiteral("QRpg1Label1"), in.caseCaption, 210, 12, 207, 10, true, kHCenter);
@@ -115,7 +115,7 @@ void page1(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
            listShown ? TranslateKey(u"c_Zubehoer") + QStringLiteral(": ") : QString(), 6, 382,
            408, 14, true);
     L.memo(QStringLiteral("qrpg1ZubehoerListe"), t.acc.list.trimmed(), 6, 396, 408, 44);
-    L.memo(QStringLiteral("QRpg1mhinweise"), in.noteLines.mid(0, 10).join(u'\n'), 6, 446, 408, 76);
+    L.memo(QStringLiteral("QRpg1mhinweise"), joinLines(in.project.noteLines, 10), 6, 446, 408, 76);
     L.text(QStringLiteral("qrlPage1"), TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 1/2"),
            300, 526, 114, 8, false, kRight);
 }
@@ -137,7 +137,7 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
     const bool talix = bridge::isTalixOrQuon(grp);
     const bool clamping = bridge::isClampingGroup(grp);
 
-    L.text(QStringLiteral("QRSysData2"), dateText(in.date), 354, 0, 60, 10, false, kRight);
+    L.text(QStringLiteral("QRSysData2"), dateText(in), 354, 0, 60, 10, false, kRight);
     L.text(QStringLiteral("qrpg2Heading"), TranslateKey(u"qrLabel2.Caption"), 6, 7, 408, 10, true,
            kHCenter);
     QString heading = TranslateKey(u"c_QelTypeOnline") + u'/' + in.listCaption;
@@ -218,6 +218,8 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
 }
 
 } // namespace
+
+QString reportDate(const ReportInput& in) { return dateText(in); }
 
 void addLetterheadPicture(ReportPage& page, const ReportInput& in, const PageGeometry& g,
                           const QString& name) {

@@ -19,6 +19,9 @@ Report buildSheet(const ReportInput& in, ReportKind kind, const PageGeometry& g 
 // The report of a kind.
 Report buildReport(const ReportInput& in, ReportKind kind, const PageGeometry& g = {});
 
+// Today's date as the prints show it, in the form of the print's language.
+QString reportDate(const ReportInput& in);
+
 // Page header of every print: the letterhead picture from [BriefkopfBild], its position and
 // size scaled by the page's factors. A picture that cannot be loaded is left out.
 void addLetterheadPicture(ReportPage& page, const ReportInput& in, const PageGeometry& g,

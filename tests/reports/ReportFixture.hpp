@@ -152,8 +152,9 @@ protected:
                            QStringLiteral("acc_test"), true}};
         in.products = &m_products;
         in.project = fullCustomer();
-        in.projectLines = {QStringLiteral("Conveyor line 4"), QStringLiteral("End stop station")};
-        in.noteLines = {QStringLiteral("Prices on request.")};
+        in.project.projectLines[0] = QStringLiteral("Conveyor line 4");
+        in.project.projectLines[1] = QStringLiteral("End stop station");
+        in.project.noteLines[0] = QStringLiteral("Prices on request.");
         in.sender.Name = QStringLiteral("Qel Stossdaempfer GmbH");
         in.sender.Name1 = QStringLiteral("Industrielle Daempfungstechnik");
         in.sender.Namea = QStringLiteral("Technische Anwendungsberatung");

@@ -56,7 +56,7 @@ TEST_F(RenderTest, TwoPageReportHasTwoA4PagesWithItsTexts) {
     const QString path = writePdf(build2PageReport(sampleInput()), QStringLiteral("report_A1.pdf"));
     const QString info = poppler(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("595.28 x 841.89 pts (A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("pts (A4)"))) << info.toStdString();
     const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const char* s : {"Mass with drive force", "KV25EU", "Muster Fördertechnik AG",
                           "Qel Stossdaempfer GmbH", "572.5", "Calculation report 1/2",

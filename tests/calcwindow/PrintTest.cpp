@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// The prints of the calculation window with the real libraries and tables: a case is
+// calculated, "Druck A 1", "Druck A" and "Druck T" hand their report to the preview, and the
+// report rendered as PDF reads back with its texts.
+#include "calcwindow/berechnungform.hpp"
+#include "dialogs/Nutzung.hpp"
+#include "reports/ReportRenderer.hpp"
+#include "reports/ReportPreview.hpp"
+#include "shell/MessageDialog.hpp"
+#include "shell/ProgramFolder.hpp"
+#include "shell/Settings.hpp"
+#include "shell/ShellSettings.hpp"
+#include "shell/Translations.hpp"
+#include "shell/hpform.hpp"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace reports;
+
+namespace {
+
+void acceptConditions() {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (auto* d = qobject_cast<TOKBottomDlgNutzung*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            d->findChild<QCheckBox*>(QStringLiteral("cbAkzeptieren"))->setChecked(true);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        }
+    });
+    timer->start();
+}
+
+QString pdfText(const QByteArray& pdf, const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(pdf);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(30000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+class PrintTest : public QObject {
+    Q_OBJECT
+
+    Thauptformular* m_main = nullptr;
+    std::optional<Report> m_report;
+    QString m_pdfName;
+    int m_previews = 0;
+    bool m_windowEnabledInPreview = true;
+    Tberechform* m_window = nullptr;
+    QTemporaryDir m_dir;
+
+    void withCase(const QString& id, const std::function<void(Tberechform&)>& steps) {
+        bool ran = false;
+        Thauptformular::setModalRunner([&](QDialog& d) {
+            auto& f = static_cast<Tberechform&>(d);
+            m_window = &f;
+            f.show();
+            QApplication::processEvents();
+            steps(f);
+            ran = true;
+            f.hide();
+            m_window = nullptr;
+            return int(QDialog::Rejected);
+        });
+        m_main->pickCase(id);
+        QVERIFY(ran);
+    }
+    static void type(Tberechform& f, const std::vector<const char*>& rows) {
+        int row = 1;
+        for (const char* text : rows) {
+            QLineEdit* e = f.findChild<QLineEdit*>(QStringLiteral("ste%1").arg(row++));
+            if (!*text)
+                continue;
+            e->clear();
+            QTest::keyClicks(e, QString::fromLatin1(text));
+        }
+    }
+    static void calculate(Tberechform& f) {
+        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("berechbtn")), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The case-2 calculation the prints are made of.
+    static void calculateCase2(Tberechform& f) {
+        type(f, {"100", "", "1", "500", "1", "500"});
+        acceptConditions();
+        calculate(f);
+    }
+    QAction* action(Tberechform& f, const char* name) {
+        return f.findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void initTestCase() {
+        setMessageResponder([](const QString&, MsgKind kind, MsgButtons) {
+            return kind == MsgKind::Confirmation ? mbYes : mbOK;
+        });
+        setPreviewRunner([this](const Report& r, const QString& name) {
+            m_report = r;
+            m_pdfName = name;
+            ++m_previews;
+            if (m_window)
+                m_windowEnabledInPreview = m_window->isEnabled();
+        });
+        m_main = new Thauptformular;
+        QVERIFY(!m_main->terminationRequested());
+        m_main->show();
+        m_main->FormActivate();
+        shellSettings().project.Firma1 = QStringLiteral("Muster Fördertechnik AG");
+        shellSettings().project.Name = QStringLiteral("Frau A. Keller");
+        shellSettings().project.Ort = QStringLiteral("Mannheim");
+    }
+    void cleanupTestCase() {
+        delete m_main;
+        setMessageResponder(nullptr);
+        setPreviewRunner(nullptr);
+    }
+
+    void printButtonFollowsTheResults() {
+        withCase(QStringLiteral("2"), [this](Tberechform& f) {
+            auto* button = f.findChild<QToolButton*>(QStringLiteral("ToolButton4"));
+            QVERIFY(button);
+            QVERIFY(!button->isEnabled());
+            QVERIFY(!action(f, "actnDruck2page")->isEnabled());
+            calculateCase2(f);
+            QVERIFY(button->isEnabled());
+            QVERIFY(action(f, "actnDruckT")->isEnabled());
+            // Typing withdraws the results and the print with them.
+            QTest::keyClicks(f.findChild<QLineEdit*>(QStringLiteral("ste1")), QStringLiteral("0"));
+            QVERIFY(!button->isEnabled());
+        });
+    }
+
+    void twoPageReportOfCase2() {
+        withCase(QStringLiteral("2"), [this](Tberechform& f) {
+            calculateCase2(f);
+            m_previews = 0;
+            action(f, "actnDruck2page")->trigger();
+            QCOMPARE(m_previews, 1);
+            QVERIFY(!m_windowEnabledInPreview); // disabled while the report is shown
+            QVERIFY(f.isEnabled());
+            QCOMPARE(f.printPreviewMarker(), QStringLiteral("nein"));
+            QVERIFY(m_report && m_report->kind == ReportKind::TwoPage);
+            QCOMPARE(m_report->pages.size(), size_t(2));
+            const QString type = f.findChild<QListWidget*>(QStringLiteral("stdtypen"))->item(0)->text();
+            QVERIFY(m_pdfName.contains(type));
+            const QString path = m_dir.filePath(QStringLiteral("a1.pdf"));
+            QVERIFY(saveReportPdf(*m_report, path));
+            QCOMPARE(pdfPages(path), 2);
+            const QString text = pdfText(reportPdf(*m_report), m_dir.path(), QStringLiteral("a1.pdf"));
+            QVERIFY2(text.contains(f.CaseCaption()), qPrintable(text));
+            QVERIFY(text.contains(type));
+            QVERIFY(text.contains(QStringLiteral("Muster Fördertechnik AG")));
+            QVERIFY(text.contains(QStringLiteral("Qel Stossdaempfer GmbH"))); // standard letterhead
+            QVERIFY(text.contains(QStringLiteral("W3")) || text.contains(QStringLiteral("W 3")));
+            const QString w3 = f.findChild<QLabel*>(QStringLiteral("stw3"))->text();
+            QVERIFY(text.contains(w3));
+            QVERIFY(text.contains(f.findChild<QLabel*>(QStringLiteral("StaticText57"))->text()));
+            QVERIFY(text.contains(TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 2/2")));
+        });
+    }
+
+    void sheetsAndLetterheadSwitch() {
+        withCase(QStringLiteral("2"), [this](Tberechform& f) {
+            calculateCase2(f);
+            action(f, "actnDruckA")->trigger();
+            QVERIFY(m_report && m_report->kind == ReportKind::OfferSheet);
+            QCOMPARE(m_report->pages.size(), size_t(1));
+            // The button now prints the customer sheet.
+            m_report.reset();
+            QTest::mouseClick(f.findChild<QToolButton*>(QStringLiteral("ToolButton4")), Qt::LeftButton);
+            QVERIFY(m_report && m_report->kind == ReportKind::OfferSheet);
+            action(f, "actnDruckT")->trigger();
+            QVERIFY(m_report->kind == ReportKind::TechnicalSheet);
+            QVERIFY(pdfText(reportPdf(*m_report), m_dir.path(), QStringLiteral("t.pdf"))
+                        .contains(TranslateKey(u"qrLabel2.Caption")));
+
+            // The individual letterhead shows in the next print.
+            IniFile ini = settings::openQelberec(programFolder());
+            settings::Letterhead own;
+            own.Name = QStringLiteral("Eigene Handels GmbH");
+            QVERIFY(settings::writeLetterhead(ini, settings::kBriefkopf, own));
+            shellSettings().individualLetterhead = true;
+            action(f, "actnDruckA")->trigger();
+            QCOMPARE(m_report->pages[0].find(QStringLiteral("qrb1"))->text, own.Name);
+            shellSettings().individualLetterhead = false;
+            action(f, "actnDruckA")->trigger();
+            QCOMPARE(m_report->pages[0].find(QStringLiteral("qrb1"))->text,
+                     QStringLiteral("Qel Stossdaempfer GmbH"));
+        });
+    }
+
+    void infoPrintQuestion() {
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            QAction* info = action(f, "actnInfoDruck");
+            info->setChecked(true);
+            // Yes unchecks the option; the question comes before the two-page report.
+            info->trigger();
+            QVERIFY(!info->isChecked());
+            setMessageResponder([](const QString&, MsgKind, MsgButtons) { return mbNo; });
+            info->trigger();
+            QVERIFY(info->isChecked());
+            setMessageResponder([](const QString&, MsgKind kind, MsgButtons) {
+                return kind == MsgKind::Confirmation ? mbYes : mbOK;
+            });
+        });
+    }
+
+    // Renders the reports of case 2 in every language to PDF when QEL_SCREENSHOT_DIR names a
+    // folder (pdftoppm turns them into pictures for a look).
+    void reportsInEveryLanguage() {
+        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("QEL_SCREENSHOT_DIR not set");
+        QDir().mkpath(dir);
+        for (int c = 0; c < m_main->countries().size(); ++c) {
+            m_main->applyCountry(c);
+            const QString code = m_main->countries().codes[c];
+            withCase(QStringLiteral("2"), [&](Tberechform& f) {
+                calculateCase2(f);
+                for (const char* kind : {"actnDruck2page", "actnDruckA", "actnDruckT"}) {
+                    action(f, kind)->trigger();
+                    QVERIFY(saveReportPdf(*m_report, QDir(dir).filePath(
+                        QStringLiteral("%1_%2.pdf").arg(code, QString::fromLatin1(kind)))));
+                }
+            });
+        }
+    }
+};
+
+QTEST_MAIN(PrintTest)
+#include "PrintTest.moc"
