@@ -7,6 +7,7 @@
 #include "ShellSettings.hpp"
 #include "Translations.hpp"
 #include "bridge/Assign.hpp"
+#include "dialogs/projektdaten.hpp"
 
 #include <QFileDialog>
 
@@ -34,6 +35,8 @@ void Thauptformular::openProjectFile(const QString& path) {
     s.project = p.projectData;
     m_loadedProject = p;
     m_projectLoaded = true;
+    // The project's customer stays in the project data window: no remembered values over it.
+    Tprojektform::firstActivationPending() = false;
 
     // A file that names no group of cases, or no case of its group, opens nothing.
     const std::optional<CaseGroup> group = projectfile::groupOfBewegung(p.Bewegung);
