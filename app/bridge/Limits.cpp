@@ -33,6 +33,9 @@ double limitDisplayFactor(LimitKind kind, const QString& unitText) {
             return imperialFactor(FactorCategory::Speed);
         if (unitText == imperialText(TextCategory::AngularSpeed))
             return imperialFactor(FactorCategory::AngularSpeed);
+        // The drop-height cases: heights in metres, shown in inches beside "inches".
+        if (unitText == imperialText(TextCategory::Length))
+            return imperialFactor(FactorCategory::Length);
         return 1.0;
     case LimitKind::DriveForce:
         return unitText == imperialText(TextCategory::Force) ? imperialFactor(FactorCategory::Force)

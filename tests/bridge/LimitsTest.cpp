@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"angularImperial", LimitKind::SpeedOrHeight, 0.017453293, "°/sec", "1.00"},
                       // A drop height in metres stays in metres.
                       LimitCase{"height", LimitKind::SpeedOrHeight, 0.5, "m", "0.50"},
+                      LimitCase{"heightImperial", LimitKind::SpeedOrHeight, 0.254, "inches", "10.00"},
                       LimitCase{"cycles", LimitKind::Cycles, 1234.4, "1/h", "1234"},
                       LimitCase{"forceMetric", LimitKind::DriveForce, 1500.4, "N", "1500"},
                       LimitCase{"forceImperial", LimitKind::DriveForce, 444.8221615, "lbs", "100"}),

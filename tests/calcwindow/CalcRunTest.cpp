@@ -45,50 +45,12 @@ class CalcRunTest : public QObject {
 
     // Picks a case in the main window and runs `steps` on its calculation window.
     void withCase(const QString& id, const std::function<void(Tberechform&)>& steps) {
-        bool ran = false;
-        Thauptformular::setModalRunner([&](QDialog& d) {
-            auto& f = static_cast<Tberechform&>(d);
-            f.show();
-            QApplication::processEvents();
-            steps(f);
-            ran = true;
-            f.hide();
-            return int(QDialog::Rejected);
-        });
-        m_main->pickCase(id);
-        QVERIFY2(ran, qPrintable(QStringLiteral("case %1 was not opened").arg(id)));
+        QVERIFY2(inCalculationWindow([&] { m_main->pickCase(id); }, steps),
+                 qPrintable(QStringLiteral("case %1 was not opened").arg(id)));
     }
 
-    static QLineEdit* edit(Tberechform& f, int row) {
-        return f.findChild<QLineEdit*>(QStringLiteral("ste%1").arg(row));
-    }
-    // Types the texts into rows 1, 2, ... ("" leaves a row as it is; "-" empties it).
-    static void type(Tberechform& f, const std::vector<const char*>& rows) {
-        int row = 1;
-        for (const char* text : rows) {
-            QLineEdit* e = edit(f, row++);
-            if (!*text)
-                continue;
-            e->clear();
-            if (QByteArray(text) != "-")
-                QTest::keyClicks(e, QString::fromLatin1(text));
-        }
-    }
-    static void calculate(Tberechform& f) {
-        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("berechbtn")), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static QListWidget* list(Tberechform& f) {
-        return f.findChild<QListWidget*>(QStringLiteral("stdtypen"));
-    }
     static QString panel(Tberechform& f, const char* value) {
         return f.findChild<QLabel*>(QString::fromLatin1(value))->text();
-    }
-    static QStringList entries(Tberechform& f) {
-        QStringList out;
-        for (int i = 0; i < list(f)->count(); ++i)
-            out << list(f)->item(i)->text();
-        return out;
     }
 
 private slots:

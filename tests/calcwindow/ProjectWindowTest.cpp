@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,58 +37,16 @@ class ProjectWindowTest : public QObject {
     QStringList m_messages; // the warnings and errors shown
     QTemporaryDir m_dir;
 
-    // Runs `steps` on the calculation window the main window opens during `open`.
-    bool inWindow(const std::function<void()>& open, const std::function<void(Tberechform&)>& steps) {
-        bool ran = false;
-        Thauptformular::setModalRunner([&](QDialog& d) {
-            auto& f = static_cast<Tberechform&>(d);
-            f.show();
-            QApplication::processEvents();
-            steps(f);
-            ran = true;
-            f.hide();
-            return int(QDialog::Rejected);
-        });
-        open();
-        return ran;
-    }
     bool withCase(const QString& id, const std::function<void(Tberechform&)>& steps) {
-        return inWindow([&] { m_main->pickCase(id); }, steps);
+        return inCalculationWindow([&] { m_main->pickCase(id); }, steps);
     }
     bool withProject(const QString& path, const std::function<void(Tberechform&)>& steps) {
         acceptConditions();
-        return inWindow([&] { m_main->openProjectFile(path); }, steps);
+        return inCalculationWindow([&] { m_main->openProjectFile(path); }, steps);
     }
 
-    static QLineEdit* edit(Tberechform& f, int row) {
-        return f.findChild<QLineEdit*>(QStringLiteral("ste%1").arg(row));
-    }
     static QString unit(Tberechform& f, int row) {
         return f.findChild<QLabel*>(QStringLiteral("std%1").arg(row))->text();
-    }
-    static void type(Tberechform& f, const std::vector<const char*>& rows) {
-        int row = 1;
-        for (const char* text : rows) {
-            QLineEdit* e = edit(f, row++);
-            if (!*text)
-                continue;
-            e->clear();
-            if (QByteArray(text) != "-")
-                QTest::keyClicks(e, QString::fromLatin1(text));
-        }
-    }
-    static void calculate(Tberechform& f) {
-        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("berechbtn")), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static QListWidget* list(Tberechform& f) {
-        return f.findChild<QListWidget*>(QStringLiteral("stdtypen"));
-    }
-    static QStringList entries(Tberechform& f) {
-        QStringList out;
-        for (int i = 0; i < list(f)->count(); ++i)
-            out << list(f)->item(i)->text();
-        return out;
     }
     static QString chosen(Tberechform& f) {
         return f.chosenRow() > 0 ? list(f)->item(f.chosenRow() - 1)->text() : QString();
@@ -99,6 +58,14 @@ class ProjectWindowTest : public QObject {
     }
     static QAction* action(Tberechform& f, const char* name) {
         return f.findChild<QAction*>(QString::fromLatin1(name));
+    }
+    // Case 1 with 100 kg at 1 m/s, one absorber and `cycles` per hour.
+    static projectfile::Project case1Project(const QString& cycles) {
+        projectfile::Project p;
+        p.Bewegung = QStringLiteral("Horizontal");
+        p.Masse = QStringLiteral("ohne Antriebskraft");
+        p.inputs = {QStringLiteral("100"), {}, QStringLiteral("1"), cycles, QStringLiteral("1")};
+        return p;
     }
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
@@ -169,11 +136,7 @@ private slots:
     }
 
     void aTypeNoLongerInTheListIsReportedAndTheFirstChosen() {
-        projectfile::Project p;
-        p.Bewegung = QStringLiteral("Horizontal");
-        p.Masse = QStringLiteral("ohne Antriebskraft");
-        p.inputs = {QStringLiteral("100"), {}, QStringLiteral("1"), QStringLiteral("500"),
-                    QStringLiteral("1")};
+        projectfile::Project p = case1Project(QStringLiteral("500"));
         p.NotStop = projectfile::kNotStopNo;
         p.Type = QStringLiteral("NO-SUCH-TYPE");
         QVERIFY(projectfile::writeProject(path("gone.txt"), p));
@@ -186,11 +149,7 @@ private slots:
     }
 
     void emergencyStopWithATalixTypeOpensWithoutTheChooser() {
-        projectfile::Project p;
-        p.Bewegung = QStringLiteral("Horizontal");
-        p.Masse = QStringLiteral("ohne Antriebskraft");
-        p.inputs = {QStringLiteral("100"), {}, QStringLiteral("1"), QStringLiteral("1"),
-                    QStringLiteral("1")};
+        projectfile::Project p = case1Project(QStringLiteral("1"));
         p.NotStop = projectfile::kNotStopYes;
         p.Gruppe = bridge::kTalix;
         p.Type = QStringLiteral("G30-100");
@@ -298,6 +257,30 @@ private slots:
             f.setInchStrokes(false);
             QCOMPARE(box->itemText(box->count() - 1), mmEntry);
         }));
+    }
+
+    // Renders an imperial calculation and a reopened project when QEL_SCREENSHOT_DIR names a
+    // folder.
+    void screenshot() {
+        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("QEL_SCREENSHOT_DIR not set");
+        QDir().mkpath(dir);
+        shellSettings().DataUnit = 2;
+        QVERIFY(withCase(QStringLiteral("2"), [&](Tberechform& f) {
+            type(f, {"220", "", "3.3", "500", "1", "100"});
+            acceptConditions();
+            calculate(f);
+            chooseEntry(f, 2);
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_imperial.png")));
+            QVERIFY(f.saveProjectAs(path("shot.txt")));
+        }));
+        shellSettings().DataUnit = 1;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(withProject(path("shot.txt"), [&](Tberechform& f) {
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_reopened.png")));
+        }));
+        QLocale::setDefault(QLocale::c());
     }
 
     void unreadableFileIsReported() {
