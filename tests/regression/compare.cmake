@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Runs qelcalc with the arguments of CASE_DIR/args and compares its output with CASE_DIR/expected.
+# Runs qelcalc with the arguments of CASE_DIR/args in CASE_DIR (so that an argument may name a
+# file beside them) and compares its output with CASE_DIR/expected.
 file(STRINGS ${CASE_DIR}/args args)
-execute_process(COMMAND ${QELCALC} ${args}
+execute_process(COMMAND ${QELCALC} ${args} WORKING_DIRECTORY ${CASE_DIR}
     OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "qelcalc ended with ${status}: ${errors}")

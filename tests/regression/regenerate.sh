@@ -2,9 +2,9 @@
 # Rewrites every expected file from the current build (build/bin/qelcalc). Review the diff.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-qelcalc="${1:-$here/../../build/bin/qelcalc}"
+qelcalc="$(realpath "${1:-$here/../../build/bin/qelcalc}")"
 for dir in "$here"/*/; do
     [ -f "$dir/args" ] || continue
     mapfile -t args < "$dir/args"
-    "$qelcalc" "${args[@]}" > "$dir/expected"
+    (cd "$dir" && "$qelcalc" "${args[@]}") > "$dir/expected"
 done
