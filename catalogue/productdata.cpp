@@ -6,6 +6,7 @@
 
 #include "Locations.hpp"
 #include "PicturePassword.hpp"
+#include "TableFile.hpp"
 #include "Talix.hpp"
 #include "rating.hpp"
 
@@ -72,6 +73,33 @@ void TdmProducts::givePasswords(dbc::Query& query, const std::vector<std::string
     query.clearPasswords();
     for (const std::string& table : tables)
         query.setPassword(table, dbc::picturePasswordByName(passwordPictureOf(table)));
+}
+
+int warmUpTables() {
+    struct Folder {
+        const char* alias;
+        const char* fixed;
+        std::vector<const char*> tables;
+    };
+    const Folder folders[] = {
+        {kAliasTables, kFolderTables,
+         {"calc_settings1", "calc_settings", "Recommend", "Emergency", "Adjust", "Softcontact",
+          "Talix", "Clamping", "Quon", "Korvanter", "articleslist", "articlesintlist"}},
+        {kAliasAccessories, kFolderAccessories, {"accclasses", "accs", "accslist"}}};
+    int read = 0;
+    for (const Folder& f : folders) {
+        const std::string folder = dbc::locationFolder(f.alias, f.fixed);
+        for (const char* table : f.tables) {
+            try {
+                dbc::preloadTable(folder, table,
+                                  dbc::picturePasswordByName(passwordPictureOf(table)));
+                ++read;
+            } catch (const dbc::DbError&) {
+                // Missing or broken: the calculation that needs it says so.
+            }
+        }
+    }
+    return read;
 }
 
 TdmProducts& dmProducts() {

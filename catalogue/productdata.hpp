@@ -32,6 +32,12 @@ std::string tableVariant(const std::string& table, bool oldTypes);
 // Name of the picture ("Bitmap_1" or "Bitmap_2") that holds the password of a table.
 std::string passwordPictureOf(const std::string& table);
 
+// Reads every table of the current catalogue once into the table store's process cache (keys
+// derived, files decrypted), so that the first calculation finds them ready. Touches no
+// calculation state and may run on a worker thread. Returns the number of tables read; a table
+// that cannot be read is skipped, its statement reports it.
+int warmUpTables();
+
 // One accessory of a result row, as the accessory window shows it. Prices are display texts.
 struct AccessoryEntry {
     std::string article, code, description, price, priceWeb, leadTime, typeExt, picture;

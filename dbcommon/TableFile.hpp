@@ -19,6 +19,11 @@ std::string tableFilePath(const std::string& folder, const std::string& name);
 // Whether table `name` exists in `folder` (a missing folder holds no tables).
 bool tableExists(const std::string& folder, const std::string& name);
 
+// Reads table `name` of `folder` into the process cache (key derived, file decrypted), so that
+// the statements that follow find it ready; safe on any thread. Throws DbError as a statement
+// on the table would.
+void preloadTable(const std::string& folder, const std::string& name, const std::string& password);
+
 // Creates (or replaces) a table file holding one table with the given columns and rows.
 // An empty password writes a plain SQLite file. The write is atomic.
 void createTable(const std::string& folder, const std::string& name, const std::string& password,
@@ -26,8 +31,10 @@ void createTable(const std::string& folder, const std::string& name, const std::
                  const std::vector<std::vector<FieldValue>>& rows);
 
 // Maintenance of table files. Each takes the table's lock itself: do not call them on a table that
-// this program holds open exclusively through Table. The password of a plain table is ignored;
-// encrypting an encrypted table or decrypting a plain one changes nothing.
+// this program holds open exclusively through Table. Encrypting an encrypted table or decrypting
+// a plain one changes nothing; these two take a plain table whatever password is given. The
+// others, like every read, refuse a plain file when a password is given: a table with a
+// password is sealed, and a plain file in its place is not that table.
 void encryptTable(const std::string& folder, const std::string& name, const std::string& password);
 void decryptTable(const std::string& folder, const std::string& name, const std::string& password);
 // Creates table `target` with the columns and indexes of `source`, without rows.

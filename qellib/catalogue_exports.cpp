@@ -128,6 +128,14 @@ QEL_EXPORT void QelgetStrokes(int32_t categorytmp, const char16_t* column,
     }
 }
 
+QEL_EXPORT int32_t Qelwarmup(void) {
+    try {
+        return qelcat::warmUpTables();
+    } catch (...) {
+        return 0;
+    }
+}
+
 QEL_EXPORT int32_t QelgetOrderBy(QelStringList* slOrderBy) { return orderList("order", slOrderBy); }
 
 QEL_EXPORT int32_t QelgetOrderBy2(QelStringList* slOrderBy) {

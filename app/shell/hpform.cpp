@@ -55,6 +55,7 @@ Thauptformular::Thauptformular(QWidget* parent)
 }
 
 Thauptformular::~Thauptformular() {
+    m_warmUp.join();
     m_calcWindow.reset();
     m_language.release();
     qellib().release();
@@ -247,18 +248,28 @@ void Thauptformular::updateClock() {
 
 bool Thauptformular::event(QEvent* e) {
     const bool r = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate && !m_terminate)
-        FormActivate();
+    if (e->type() == QEvent::WindowActivate && !m_terminate) {
+        if (m_shownActivationPending)
+            m_shownActivationPending = false; // ran when the window was shown
+        else
+            FormActivate();
+    }
     return r;
 }
 
 void Thauptformular::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (m_activations == 0)
-        ensureActivation(200);
+    if (m_activations != 0 || m_terminate)
+        return;
+    // The first activation runs before the window is first drawn, so that it appears finished,
+    // without waiting for the window system to activate it. The catalogue is warmed meanwhile.
+    FormActivate();
+    m_shownActivationPending = true;
+    m_warmUp.start(QDir(m_folder).filePath(kQellibFile));
 }
 
 void Thauptformular::ensureActivation(int delayMs) {
+    m_shownActivationPending = false;
     const int before = m_activations;
     QTimer::singleShot(delayMs, this, [this, before] {
         if (m_activations == before && isVisible())
@@ -314,6 +325,7 @@ bool Thauptformular::FormClose() {
     (void)settings::writeInfoPrint(ini, shellSettings().infoPrint);
     m_clock.stop();
     m_updaterTimer.stop();
+    m_warmUp.join();
     qellib().release();
     m_language.release();
     return true;

@@ -5,6 +5,7 @@
 #include "CaseCatalogue.hpp"
 #include "LibraryBinder.hpp"
 #include "ProjectFile.hpp"
+#include "WarmUp.hpp"
 
 #include <QDialog>
 #include <QLabel>
@@ -108,6 +109,10 @@ private:
     bool m_firstActivation = true;
     bool m_activating = false;
     int m_activations = 0; // completed activation sequences
+    // The first activation runs when the window is first shown; the window system's own
+    // activation that follows it is the same one and is not run again.
+    bool m_shownActivationPending = false;
+    CatalogueWarmUp m_warmUp;
     // Runs the activation sequence once the window system had `delayMs` to activate the window
     // itself; without a window manager (or one that does not focus) it may never do so.
     void ensureActivation(int delayMs);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "IniReader.hpp"
 
+#include "DbError.hpp"
 #include "SqlText.hpp"
 #include "TableStore.hpp"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace dbc {
 
@@ -26,9 +28,12 @@ struct IniData {
     std::map<std::string, std::map<std::string, std::string>> values; // lower-case names
 };
 
+// No alias file comes near this size.
+constexpr size_t kMaxIniBytes = 1u << 20;
+
 IniData parse(const std::string& path) {
     IniData d;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(detail::readRegularFile(path, kMaxIniBytes, "The settings file"));
     std::string line, section;
     bool firstLine = true;
     while (std::getline(in, line)) {
@@ -56,7 +61,11 @@ std::string readIniValue(const std::string& path, const std::string& section,
     static std::mutex mutex;
     static std::map<std::string, IniData> cache;
     detail::FileIdentity id;
-    if (!detail::statFile(path, id)) return fallback;
+    if (!detail::statFile(path, id)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return fallback; // a missing file holds no values
+        throw DbError("The settings file \"" + path + "\" is not a regular file");
+    }
     std::lock_guard lock(mutex);
     auto it = cache.find(path);
     if (it == cache.end() || !detail::stillCurrent(it->second.identity, it->second.readAtNs, id)) {

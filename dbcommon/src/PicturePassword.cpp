@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -27,6 +25,9 @@ uint16_t u16(const std::vector<uint8_t>& d, size_t at) {
     return uint16_t(d[at] | d[at + 1] << 8);
 }
 
+// A password picture is a few kilobytes; no picture of any use comes near this.
+constexpr size_t kMaxPictureBytes = 16u << 20;
+
 // The pixels of an uncompressed BMP, as "is black" per pixel, rows from the top.
 struct BlackMap {
     int width = 0, height = 0;
@@ -35,10 +36,8 @@ struct BlackMap {
 };
 
 BlackMap readBmp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DbError("The password picture \"" + path + "\" cannot be read");
-    const std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
+    const std::string file = detail::readRegularFile(path, kMaxPictureBytes, "The password picture");
+    const std::vector<uint8_t> d(file.begin(), file.end());
     const std::string bad = "The password picture \"" + path + "\" is not an uncompressed bitmap";
     if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') throw DbError(bad);
     const uint32_t dataOffset = u32(d, 10);

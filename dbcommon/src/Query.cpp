@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <string_view>
 
 namespace dbc {
 
@@ -152,7 +152,10 @@ struct Query::Impl {
     bool open = false;
     std::vector<std::string> columns;
     std::vector<bool> logical;
-    std::unordered_map<std::string, size_t> columnIndex; // lower-case name -> first column
+    // Column positions by name, matched without regard to case and without copying the name:
+    // open addressing over a case-folded hash, each slot the column's position + 1 (0: empty).
+    // A name that several columns carry finds the first of them.
+    std::vector<uint32_t> columnSlots;
     // The result, row after row, in one block: texts and bytes in `arena`.
     struct Cell {
         int type = SQLITE_NULL;
@@ -193,14 +196,69 @@ struct Query::Impl {
         }
     }
 
-    FieldValue field(const std::string& column, bool* isLogical = nullptr) const {
+    static uint64_t foldedHash(std::string_view name) {
+        uint64_t h = 1469598103934665603ull;
+        for (unsigned char ch : name) {
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch + 32);
+            h = (h ^ ch) * 1099511628211ull;
+        }
+        return h;
+    }
+    static bool sameName(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+            if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+            if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+            if (x != y) return false;
+        }
+        return true;
+    }
+
+    void indexColumns() {
+        size_t size = 8;
+        while (size < columns.size() * 2) size *= 2;
+        columnSlots.assign(size, 0);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            size_t slot = size_t(foldedHash(columns[i])) & (size - 1);
+            bool taken = false;
+            while (columnSlots[slot] != 0) {
+                if (sameName(columns[columnSlots[slot] - 1], columns[i])) {
+                    taken = true; // the first column of that name keeps it
+                    break;
+                }
+                slot = (slot + 1) & (size - 1);
+            }
+            if (!taken) columnSlots[slot] = uint32_t(i + 1);
+        }
+    }
+
+    // Position of `column`, or -1.
+    long findColumn(std::string_view column) const {
+        if (columnSlots.empty()) return -1;
+        const size_t mask = columnSlots.size() - 1;
+        for (size_t slot = size_t(foldedHash(column)) & mask; columnSlots[slot] != 0;
+             slot = (slot + 1) & mask)
+            if (sameName(columns[columnSlots[slot] - 1], column))
+                return long(columnSlots[slot] - 1);
+        return -1;
+    }
+
+    // The cell of `column` in the current record.
+    const Cell& cellOf(const std::string& column, size_t* index = nullptr) const {
         if (!open) throw DbError("The query is not open");
-        auto it = columnIndex.find(lowerAscii(column));
-        if (it == columnIndex.end())
-            throw DbError("The field \"" + column + "\" is not part of the result");
+        const long at = findColumn(column);
+        if (at < 0) throw DbError("The field \"" + column + "\" is not part of the result");
         if (rowCount == 0) throw DbError("The query has no current record");
-        if (isLogical) *isLogical = logical[it->second];
-        return cellValue(it->second);
+        if (index) *index = size_t(at);
+        return cells[current * columns.size() + size_t(at)];
+    }
+
+    FieldValue field(const std::string& column, bool* isLogical = nullptr) const {
+        size_t at = 0;
+        cellOf(column, &at);
+        if (isLogical) *isLogical = logical[at];
+        return cellValue(at);
     }
 
     FieldValue fieldAt(int index) const {
@@ -236,7 +294,7 @@ struct Query::Impl {
     void clearResult() {
         columns.clear();
         logical.clear();
-        columnIndex.clear();
+        columnSlots.clear();
         cells.clear();
         arena.clear();
         Spare& sp = spare();
@@ -352,8 +410,8 @@ int Query::Impl::run(bool keepRows) {
         const char* name = sqlite3_column_name(stmt.get(), i);
         columns.emplace_back(name ? name : "");
         logical.push_back(isLogicalType(sqlite3_column_decltype(stmt.get(), i)));
-        columnIndex.emplace(lowerAscii(columns.back()), size_t(i));
     }
+    indexColumns();
     for (;;) {
         const int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE) break;
@@ -388,7 +446,7 @@ int Query::Impl::run(bool keepRows) {
         for (const Attached& a : attached) {
             if (!a.writable) continue;
             writeImage(a.path, a.name, serializeSchema(db, a.name.c_str()),
-                       a.image->encrypted ? passwordOf(a.name) : std::string(), a.image.get());
+                       a.image->encrypted ? passwordOf(a.name) : std::string());
         }
     }
     ownDb.reset();
@@ -485,21 +543,25 @@ std::string Query::textAt(int index) const {
     return valueText(v, m->logical[size_t(index)]);
 }
 
-bool Query::hasField(const std::string& column) const {
-    return m->columnIndex.count(lowerAscii(column)) != 0;
-}
+bool Query::hasField(const std::string& column) const { return m->findColumn(column) >= 0; }
 bool Query::isNull(const std::string& column) const {
-    return std::holds_alternative<std::monostate>(m->field(column));
+    return m->cellOf(column).type == SQLITE_NULL;
 }
 std::string Query::text(const std::string& column) const {
-    bool logical = false;
-    const FieldValue v = m->field(column, &logical);
-    return valueText(v, logical);
+    size_t at = 0;
+    const Impl::Cell& c = m->cellOf(column, &at);
+    if (c.type == SQLITE_TEXT) // the common case, without a copy in between
+        return m->arena.substr(c.span.offset, c.span.length);
+    return valueText(m->cellValue(at), m->logical[at]);
 }
 std::u16string Query::unicodeText(const std::string& column) const {
     return utf8ToUtf16(text(column));
 }
 double Query::number(const std::string& column) const {
+    const Impl::Cell& c = m->cellOf(column);
+    if (c.type == SQLITE_FLOAT) return c.d;
+    if (c.type == SQLITE_INTEGER) return double(c.i);
+    if (c.type == SQLITE_NULL) return 0;
     return valueNumber(m->field(column), column);
 }
 int64_t Query::integer(const std::string& column) const {

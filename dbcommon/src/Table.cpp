@@ -208,7 +208,7 @@ struct Table::Impl {
         try {
             const int64_t rowid = change();
             image = writeImage(path, name, serializeSchema(db.get(), "main"),
-                               before->encrypted ? password : std::string(), before.get());
+                               before->encrypted ? password : std::string());
             loadRecords();
             moveTo(rowid);
         } catch (...) {

@@ -120,7 +120,7 @@ Opened openWritable(const std::string& path, const std::string& name,
 void writeBack(const Opened& o, const std::string& path, const std::string& name,
                const std::string& password) {
     writeImage(path, name, serializeSchema(o.db.get(), "main"),
-               o.image->encrypted ? password : std::string(), o.image.get());
+               o.image->encrypted ? password : std::string());
 }
 
 std::string stemOf(const std::string& path) {
@@ -130,20 +130,30 @@ std::string stemOf(const std::string& path) {
 
 } // namespace
 
+// These two only ask; a missing folder is an answer, not a failure worth reporting.
 std::string tableFilePath(const std::string& folder, const std::string& name) {
+    const std::string before = lastError();
     try {
         return targetPath(folder, name);
     } catch (const DbError&) {
+        setLastError(before);
         return trimFolder(folder) + "/" + name + kTableExtension;
     }
 }
 
 bool tableExists(const std::string& folder, const std::string& name) {
+    const std::string before = lastError();
     try {
         return !findTableFile(trimFolder(folder), name).empty();
     } catch (const DbError&) {
+        setLastError(before);
         return false;
     }
+}
+
+void preloadTable(const std::string& folder, const std::string& name, const std::string& password) {
+    const std::string path = existingPath(folder, name);
+    loadImage(path, stemOf(path), password);
 }
 
 void createTable(const std::string& folder, const std::string& name, const std::string& password,
@@ -186,7 +196,7 @@ void createTable(const std::string& folder, const std::string& name, const std::
     stmt.reset();
     execSql(db.get(), "COMMIT", "The table \"" + name + "\" cannot be created");
     execSql(db.get(), "VACUUM", "The table \"" + name + "\" cannot be created");
-    writeImage(path, name, serializeSchema(db.get(), "main"), password, nullptr);
+    writeImage(path, name, serializeSchema(db.get(), "main"), password);
 }
 
 void encryptTable(const std::string& folder, const std::string& name, const std::string& password) {
@@ -194,18 +204,18 @@ void encryptTable(const std::string& folder, const std::string& name, const std:
     const std::string path = existingPath(folder, name);
     const std::string stem = stemOf(path);
     TableLock lock(path, stem, kLockWaitMs);
-    const ImagePtr image = loadImage(path, stem, password);
+    const ImagePtr image = loadImage(path, stem, password, PlainFile::Accepted);
     if (image->encrypted) return;
-    writeImage(path, stem, image->bytes, password, nullptr);
+    writeImage(path, stem, image->bytes, password);
 }
 
 void decryptTable(const std::string& folder, const std::string& name, const std::string& password) {
     const std::string path = existingPath(folder, name);
     const std::string stem = stemOf(path);
     TableLock lock(path, stem, kLockWaitMs);
-    const ImagePtr image = loadImage(path, stem, password);
+    const ImagePtr image = loadImage(path, stem, password, PlainFile::Accepted);
     if (!image->encrypted) return;
-    writeImage(path, stem, image->bytes, std::string(), nullptr);
+    writeImage(path, stem, image->bytes, std::string());
 }
 
 void copyStructure(const std::string& folder, const std::string& source,
@@ -243,7 +253,7 @@ void copyStructure(const std::string& folder, const std::string& source,
             execSql(db.get(), renameIn(sql, "on", target),
                     "The structure of \"" + source + "\" cannot be copied");
     }
-    writeImage(path, target, serializeSchema(db.get(), "main"), targetPassword, nullptr);
+    writeImage(path, target, serializeSchema(db.get(), "main"), targetPassword);
 }
 
 void createIndex(const std::string& folder, const std::string& name, const std::string& password,

@@ -26,31 +26,6 @@ namespace dbc::detail {
 
 namespace {
 
-// Envelope of an encrypted table file; all numbers little-endian.
-//   0  magic "QELTABLE"          8 bytes
-//   8  format version (1)        4
-//   12 key derivation (2 = Argon2id v1.3)  4
-//   16 operations limit          4
-//   20 memory limit in KiB       4
-//   24 salt                      16
-//   40 nonce                     24
-//   64 XChaCha20-Poly1305 ciphertext of the SQLite image, tag included
-// The 64 header bytes are the associated data: changing any of them fails authentication.
-constexpr char kMagic[8] = {'Q', 'E', 'L', 'T', 'A', 'B', 'L', 'E'};
-constexpr uint32_t kFormatVersion = 1;
-constexpr uint32_t kKdfArgon2id = 2;
-constexpr size_t kHeaderSize = 64;
-constexpr size_t kSaltOffset = 24;
-constexpr size_t kNonceOffset = 40;
-// One key derivation costs about a millisecond; the table data is not a secret worth more, and
-// the cache below pays it once per process and file.
-constexpr uint32_t kOpsLimit = 1;
-constexpr uint32_t kMemLimitKiB = 2048;
-// Bounds accepted when reading, so that a crafted header cannot ask for gigabytes.
-constexpr uint32_t kMaxOpsLimit = 16;
-constexpr uint32_t kMaxMemLimitKiB = 256 * 1024;
-constexpr char kSqliteMagic[16] = "SQLite format 3";
-
 // A cached entry is trusted only when the file was last changed this long before it was read:
 // file times are taken from a coarse clock, so a file replaced within the same tick could
 // otherwise look unchanged.
@@ -67,13 +42,6 @@ FileIdentity identityOf(const struct stat& st) {
     return id;
 }
 
-void putU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-uint32_t getU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -87,8 +55,6 @@ std::string baseOf(const std::string& path) {
 
 struct Caches {
     std::mutex mutex;
-    // Derived keys by a hash of (password, salt, parameters).
-    std::map<std::array<uint8_t, 32>, Key> keys;
     struct ImageEntry {
         ImagePtr image;
         int64_t loadedAtNs = 0;
@@ -101,40 +67,28 @@ struct Caches {
         std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> tables;
     };
     std::map<std::string, Listing> listings;
+    // Opens that failed, so that a damaged or foreign file costs its reading once per process.
+    struct FailedOpen {
+        FileIdentity identity;
+        int64_t failedAtNs = 0;
+        Key passwordDigest{};
+        std::string message;
+    };
+    std::map<std::string, std::vector<FailedOpen>> failures;
     std::function<void(const std::string&)> beforeReplace;
 };
+constexpr size_t kMaxRememberedFailures = 256;
 
 Caches& caches() {
     static Caches c;
     return c;
 }
 
-void ensureSodium() {
-    static const bool ok = sodium_init() >= 0;
-    if (!ok) throw DbError("The encryption library could not be initialised");
-}
-
-// Caller holds the cache mutex.
-Key deriveKey(Caches& c, const std::string& password, const uint8_t* salt, uint32_t ops,
-              uint32_t memKiB) {
-    std::array<uint8_t, 32> id{};
-    crypto_generichash_state st;
-    crypto_generichash_init(&st, nullptr, 0, id.size());
-    uint8_t params[8];
-    putU32(params, ops);
-    putU32(params + 4, memKiB);
-    crypto_generichash_update(&st, params, sizeof params);
-    crypto_generichash_update(&st, salt, 16);
-    crypto_generichash_update(&st, reinterpret_cast<const uint8_t*>(password.data()),
-                              password.size());
-    crypto_generichash_final(&st, id.data(), id.size());
-    if (auto it = c.keys.find(id); it != c.keys.end()) return it->second;
-    Key key{};
-    if (crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt, ops,
-                      size_t(memKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw DbError("Out of memory while deriving a table key");
-    c.keys.emplace(id, key);
-    return key;
+Key passwordDigest(const std::string& password) {
+    Key d{};
+    crypto_generichash(d.data(), d.size(), reinterpret_cast<const uint8_t*>(password.data()),
+                       password.size(), nullptr, 0);
+    return d;
 }
 
 void dropImage(Caches& c, const std::string& path) {
@@ -158,16 +112,15 @@ void storeImage(Caches& c, ImagePtr image, int64_t loadedAt) {
     c.images[path] = Caches::ImageEntry{std::move(image), loadedAt};
 }
 
-std::vector<uint8_t> readWhole(int fd, size_t size, const std::string& path) {
-    std::vector<uint8_t> data(size);
+// Reads `size` bytes from `fd` at its current position.
+void readExactly(int fd, uint8_t* into, size_t size, const std::string& path) {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, data.data() + done, size - done);
+        const ssize_t n = ::read(fd, into + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) throw DbError("The table file \"" + path + "\" cannot be read");
         done += size_t(n);
     }
-    return data;
 }
 
 std::string cannotOpen(const std::string& tableName, const std::string& why) {
@@ -208,95 +161,168 @@ bool statFile(const std::string& path, FileIdentity& id) {
     return true;
 }
 
-ImagePtr loadImage(const std::string& path, const std::string& tableName,
-                   const std::string& password) {
-    ensureSodium();
-    Caches& c = caches();
-    FileIdentity id;
-    if (!statFile(path, id))
-        throw DbError("The table \"" + tableName + "\" does not exist (" + path + ")");
+namespace {
 
-    std::lock_guard lock(c.mutex);
-    if (auto it = c.images.find(path); it != c.images.end()) {
-        const auto& entry = it->second;
-        if (stillCurrent(entry.image->identity, entry.loadedAtNs, id)) {
-            const TableImage& img = *entry.image;
-            if (!img.encrypted) return entry.image;
-            if (password.empty()) throw DbError(cannotOpen(tableName, "no password given"));
-            const Key key = deriveKey(c, password, img.salt.data(), img.opsLimit, img.memLimitKiB);
-            if (sodium_memcmp(key.data(), img.key.data(), key.size()) == 0) return entry.image;
-            throw DbError(cannotOpen(tableName, "wrong password or damaged file"));
-        }
-    }
-
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Opens `path` for reading without ever blocking (a FIFO in place of a table would), and only
+// as a regular file of at most kMaxTableFileBytes. Returns the descriptor; fills `id`.
+int openTableFile(const std::string& path, const std::string& tableName, FileIdentity& id) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw DbError("The table \"" + tableName + "\" cannot be opened: " + std::strerror(errno) +
                       " (" + path + ")");
-    std::vector<uint8_t> data;
-    const int64_t loadedAt = nowNs();
-    try {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) throw DbError("The table file \"" + path + "\" cannot be read");
-        id = identityOf(st);
-        data = readWhole(fd, size_t(st.st_size), path);
-    } catch (...) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw;
+        throw DbError(cannotOpen(tableName, "not a regular file (" + path + ")"));
     }
-    ::close(fd);
+    if (st.st_size > kMaxTableFileBytes) {
+        ::close(fd);
+        throw DbError(cannotOpen(tableName, "the file is larger than any table (" +
+                                                std::to_string(st.st_size) + " bytes, " + path +
+                                                ")"));
+    }
+    id = identityOf(st);
+    return fd;
+}
 
+// Reads the table file behind `fd` (identity `id`): the header first, the body only when the
+// header is sound. Caller holds no lock.
+std::shared_ptr<TableImage> readTableFile(int fd, const FileIdentity& id, const std::string& path,
+                                          const std::string& tableName,
+                                          const std::string& password, PlainFile plain) {
     auto image = std::make_shared<TableImage>();
     image->path = path;
     image->identity = id;
-    if (data.size() >= 16 && std::memcmp(data.data(), kSqliteMagic, 16) == 0) {
-        image->bytes = std::move(data);
-    } else if (data.size() >= kHeaderSize + crypto_aead_xchacha20poly1305_ietf_ABYTES &&
-               std::memcmp(data.data(), kMagic, sizeof kMagic) == 0) {
-        const uint8_t* h = data.data();
-        if (getU32(h + 8) != kFormatVersion || getU32(h + 12) != kKdfArgon2id)
-            throw DbError(cannotOpen(tableName, "unknown file format version"));
-        image->encrypted = true;
-        image->opsLimit = getU32(h + 16);
-        image->memLimitKiB = getU32(h + 20);
-        if (image->opsLimit < crypto_pwhash_argon2id_OPSLIMIT_MIN ||
-            image->opsLimit > kMaxOpsLimit || image->memLimitKiB < 8 ||
-            image->memLimitKiB > kMaxMemLimitKiB)
-            throw DbError(cannotOpen(tableName, "damaged file"));
-        std::memcpy(image->salt.data(), h + kSaltOffset, image->salt.size());
+    const size_t size = size_t(id.size);
+    uint8_t head[kSealHeaderMax] = {};
+    const size_t headSize = std::min(size, sizeof head);
+    readExactly(fd, head, headSize, path);
+
+    switch (fileKindOf(head, headSize)) {
+    case FileKind::Plain:
+        if (!password.empty() && plain == PlainFile::Refused)
+            throw DbError(cannotOpen(tableName, "the file is not encrypted, but the table must "
+                                                "be (" + path + ")"));
+        image->bytes.resize(size);
+        std::memcpy(image->bytes.data(), head, headSize);
+        readExactly(fd, image->bytes.data() + headSize, size - headSize, path);
+        return image;
+    case FileKind::Sealed: {
+        const std::string bad = readSealHeader(head, headSize, uint64_t(size), image->seal);
+        if (!bad.empty()) throw DbError(cannotOpen(tableName, bad));
         if (password.empty()) throw DbError(cannotOpen(tableName, "no password given"));
-        image->key = deriveKey(c, password, image->salt.data(), image->opsLimit,
-                               image->memLimitKiB);
-        const size_t cipherLen = data.size() - kHeaderSize;
-        image->bytes.resize(cipherLen - crypto_aead_xchacha20poly1305_ietf_ABYTES);
-        unsigned long long plainLen = 0;
-        if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-                image->bytes.data(), &plainLen, nullptr, h + kHeaderSize, cipherLen, h,
-                kHeaderSize, h + kNonceOffset, image->key.data()) != 0)
-            throw DbError(cannotOpen(tableName, "wrong password or damaged file"));
-        if (plainLen < 16 || std::memcmp(image->bytes.data(), kSqliteMagic, 16) != 0)
-            throw DbError(cannotOpen(tableName, "damaged file"));
-    } else {
-        throw DbError(cannotOpen(tableName, "not a table file (" + path + ")"));
+        image->encrypted = true;
+        image->key = fileKey(image->seal, password);
+        std::vector<uint8_t> data(size);
+        std::memcpy(data.data(), head, headSize);
+        readExactly(fd, data.data() + headSize, size - headSize, path);
+        const bool opened = openSealed(image->seal, image->key, data, image->bytes);
+        sodium_memzero(data.data(), data.size());
+        if (!opened) throw DbError(cannotOpen(tableName, "wrong password or damaged file"));
+        notePasswordSalt(image->seal, password);
+        return image;
     }
+    case FileKind::Unknown:
+        break;
+    }
+    throw DbError(cannotOpen(tableName, "not a table file (" + path + ")"));
+}
+
+// The remembered failure of opening `path` with identity `id` and this password, if any.
+const Caches::FailedOpen* rememberedFailure(Caches& c, const std::string& path,
+                                            const FileIdentity& id, const Key& digest) {
+    auto it = c.failures.find(path);
+    if (it == c.failures.end()) return nullptr;
+    for (const Caches::FailedOpen& f : it->second)
+        if (stillCurrent(f.identity, f.failedAtNs, id) &&
+            sodium_memcmp(f.passwordDigest.data(), digest.data(), digest.size()) == 0)
+            return &f;
+    return nullptr;
+}
+
+void rememberFailure(Caches& c, const std::string& path, Caches::FailedOpen failure) {
+    if (c.failures.size() >= kMaxRememberedFailures) c.failures.clear();
+    auto& list = c.failures[path];
+    // Entries of older versions of the file no longer matter.
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Caches::FailedOpen& f) {
+                                  return !(f.identity == failure.identity);
+                              }),
+               list.end());
+    list.push_back(std::move(failure));
+}
+
+} // namespace
+
+ImagePtr loadImage(const std::string& path, const std::string& tableName,
+                   const std::string& password, PlainFile plain) {
+    if (sodium_init() < 0) throw DbError("The encryption library could not be initialised");
+    Caches& c = caches();
+    FileIdentity id;
+    if (!statFile(path, id)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            throw DbError(cannotOpen(tableName, "not a regular file (" + path + ")"));
+        throw DbError("The table \"" + tableName + "\" does not exist (" + path + ")");
+    }
+    const Key digest = passwordDigest(password);
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.images.find(path); it != c.images.end()) {
+            const auto& entry = it->second;
+            if (stillCurrent(entry.image->identity, entry.loadedAtNs, id)) {
+                const TableImage& img = *entry.image;
+                if (!img.encrypted) {
+                    if (password.empty() || plain == PlainFile::Accepted) return entry.image;
+                    throw DbError(cannotOpen(tableName, "the file is not encrypted, but the "
+                                                        "table must be (" + path + ")"));
+                }
+                if (password.empty()) throw DbError(cannotOpen(tableName, "no password given"));
+                const Key key = fileKey(img.seal, password);
+                if (sodium_memcmp(key.data(), img.key.data(), key.size()) == 0)
+                    return entry.image;
+                throw DbError(cannotOpen(tableName, "wrong password or damaged file"));
+            }
+        }
+        if (const Caches::FailedOpen* f = rememberedFailure(c, path, id, digest))
+            throw DbError(f->message);
+    }
+
+    const int64_t loadedAt = nowNs();
+    const int fd = openTableFile(path, tableName, id);
+    std::shared_ptr<TableImage> image;
+    try {
+        image = readTableFile(fd, id, path, tableName, password, plain);
+    } catch (const DbError& e) {
+        ::close(fd);
+        const std::string message = e.what();
+        // A missing password is the caller's, not the file's: nothing to remember.
+        if (message.find("no password given") == std::string::npos) {
+            std::lock_guard lock(c.mutex);
+            rememberFailure(c, path, Caches::FailedOpen{id, loadedAt, digest, message});
+        }
+        throw;
+    }
+    ::close(fd);
     ImagePtr result = image;
+    std::lock_guard lock(c.mutex);
     storeImage(c, result, loadedAt);
     return result;
 }
 
 bool fileIsEncrypted(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
-    char head[sizeof kMagic] = {};
-    const ssize_t n = ::read(fd, head, sizeof head);
+    struct stat st {};
+    uint8_t head[16] = {};
+    ssize_t n = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, head, sizeof head);
     ::close(fd);
-    return n == ssize_t(sizeof head) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
+    return n > 0 && fileKindOf(head, size_t(n)) == FileKind::Sealed;
 }
 
 ImagePtr writeImage(const std::string& path, const std::string& tableName,
-                std::vector<uint8_t> bytes, const std::string& password,
-                const TableImage* previous) {
-    ensureSodium();
+                    std::vector<uint8_t> bytes, const std::string& password) {
     Caches& c = caches();
     auto image = std::make_shared<TableImage>();
     image->path = path;
@@ -304,39 +330,8 @@ ImagePtr writeImage(const std::string& path, const std::string& tableName,
     if (password.empty()) {
         fileData = bytes;
     } else {
-        std::lock_guard lock(c.mutex);
         image->encrypted = true;
-        bool reuse = false;
-        if (previous && previous->encrypted) {
-            const Key key = deriveKey(c, password, previous->salt.data(), previous->opsLimit,
-                                      previous->memLimitKiB);
-            if (sodium_memcmp(key.data(), previous->key.data(), key.size()) == 0) {
-                image->salt = previous->salt;
-                image->opsLimit = previous->opsLimit;
-                image->memLimitKiB = previous->memLimitKiB;
-                image->key = key;
-                reuse = true;
-            }
-        }
-        if (!reuse) {
-            randombytes_buf(image->salt.data(), image->salt.size());
-            image->opsLimit = kOpsLimit;
-            image->memLimitKiB = kMemLimitKiB;
-            image->key = deriveKey(c, password, image->salt.data(), kOpsLimit, kMemLimitKiB);
-        }
-        fileData.resize(kHeaderSize + bytes.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES);
-        uint8_t* h = fileData.data();
-        std::memcpy(h, kMagic, sizeof kMagic);
-        putU32(h + 8, kFormatVersion);
-        putU32(h + 12, kKdfArgon2id);
-        putU32(h + 16, image->opsLimit);
-        putU32(h + 20, image->memLimitKiB);
-        std::memcpy(h + kSaltOffset, image->salt.data(), image->salt.size());
-        randombytes_buf(h + kNonceOffset, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
-        unsigned long long cipherLen = 0;
-        crypto_aead_xchacha20poly1305_ietf_encrypt(h + kHeaderSize, &cipherLen, bytes.data(),
-                                                   bytes.size(), h, kHeaderSize, nullptr,
-                                                   h + kNonceOffset, image->key.data());
+        fileData = seal(bytes, password, image->seal, image->key);
     }
 
     // Temporary file beside the table, synced, then renamed over it; the folder is synced so
@@ -395,6 +390,27 @@ ImagePtr writeImage(const std::string& path, const std::string& tableName,
     c.listings.erase(folder);
     storeImage(c, image, nowNs());
     return image;
+}
+
+std::string readRegularFile(const std::string& path, size_t maxBytes, const std::string& what) {
+    const std::string named = what + " \"" + path + "\"";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw DbError(named + " cannot be read: " + std::strerror(errno));
+    std::string data;
+    try {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            throw DbError(named + " is not a regular file");
+        if (uint64_t(st.st_size) > maxBytes)
+            throw DbError(named + " is too large (" + std::to_string(st.st_size) + " bytes)");
+        data.resize(size_t(st.st_size));
+        readExactly(fd, reinterpret_cast<uint8_t*>(data.data()), data.size(), path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return data;
 }
 
 std::shared_ptr<const std::vector<std::pair<std::string, std::string>>>
@@ -538,8 +554,9 @@ void clearCaches() {
     std::lock_guard lock(c.mutex);
     c.images.clear();
     c.imageBytes = 0;
-    c.keys.clear();
     c.listings.clear();
+    c.failures.clear();
+    forgetKeys();
 }
 
 } // namespace dbc::detail

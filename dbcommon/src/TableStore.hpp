@@ -3,6 +3,8 @@
 // of opened images and derived keys, atomic replacement, table locks and folder listings.
 #pragma once
 
+#include "Envelope.hpp"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,37 +37,41 @@ int64_t nowNs();
 // shortly before it was read is read again.
 bool stillCurrent(const FileIdentity& cached, int64_t readAtNs, const FileIdentity& current);
 
-using Key = std::array<uint8_t, 32>;
-
 // A table image as read from its file: the SQLite database bytes, plain.
 struct TableImage {
     std::string path;
     FileIdentity identity;
     bool encrypted = false;
-    std::array<uint8_t, 16> salt{};
-    uint32_t opsLimit = 0;
-    uint32_t memLimitKiB = 0;
+    SealInfo seal;
     Key key{}; // the key that opened it (encrypted files only)
     std::vector<uint8_t> bytes;
     ~TableImage();
 };
 using ImagePtr = std::shared_ptr<const TableImage>;
 
+// No table file reaches this size; a larger file is refused before anything of it is read.
+inline constexpr off_t kMaxTableFileBytes = off_t(64) << 20;
+
+// Whether a plain (unsealed) file is accepted when a password is given. Reads never accept one:
+// the password says the table is sealed, and a plain file in its place is foreign. Only the
+// maintenance that turns a plain table into a sealed one (and back) takes it.
+enum class PlainFile { Refused, Accepted };
+
 // The image of table file `path`, from the cache while the file is unchanged. An encrypted file
-// needs its password; `tableName` names the table in messages. Throws DbError.
+// needs its password; `tableName` names the table in messages. Only regular files of at most
+// kMaxTableFileBytes are opened, and the header is checked before the body is read. A file that
+// failed to open is not tried again with the same password while it is unchanged: the same
+// error comes back at once. Throws DbError.
 ImagePtr loadImage(const std::string& path, const std::string& tableName,
-                   const std::string& password);
+                   const std::string& password, PlainFile plain = PlainFile::Refused);
 
 // Whether the file begins with the envelope of an encrypted table.
 bool fileIsEncrypted(const std::string& path);
 
 // Replaces table file `path` atomically with `bytes` (a SQLite image): sealed under `password`,
-// or plain when it is empty. `previous` (may be null) is the image the bytes were derived from;
-// its salt and key are reused when the password is the same. The new image enters the cache
-// and is returned.
+// or plain when it is empty. The new image enters the cache and is returned.
 ImagePtr writeImage(const std::string& path, const std::string& tableName,
-                std::vector<uint8_t> bytes, const std::string& password,
-                const TableImage* previous);
+                    std::vector<uint8_t> bytes, const std::string& password);
 
 // The table files of a folder: lower-case table name -> file name. Throws DbError when the
 // folder does not exist. Cached while the folder is unchanged.
@@ -76,6 +82,11 @@ std::string findTableFile(const std::string& folder, const std::string& name);
 // The same within a listing taken before.
 std::string findTableFile(const std::vector<std::pair<std::string, std::string>>& tables,
                           const std::string& name);
+
+// The whole of a small file that the store reads besides tables (alias file, password picture):
+// a regular file of at most `maxBytes`, opened without blocking. `what` names the kind of file in
+// the message of the DbError thrown otherwise ("The alias file \"...\" is not a regular file").
+std::string readRegularFile(const std::string& path, size_t maxBytes, const std::string& what);
 
 // An advisory lock on one table, held while the object lives.
 class TableLock {
@@ -108,6 +119,9 @@ void loadWritable(sqlite3* db, const char* schema, const std::vector<uint8_t>& i
 std::vector<uint8_t> serializeSchema(sqlite3* db, const char* schema);
 // Runs statements without results; throws DbError with `what` in front of SQLite's message.
 void execSql(sqlite3* db, const std::string& sql, const std::string& what);
+
+// Puts back the thread's last store error (after a failure that was only a question).
+void setLastError(const std::string& text);
 
 // Test hook: called after a temporary file is written and synced, before it replaces the table.
 // An exception from the hook aborts the write; the old table stays.

@@ -117,6 +117,12 @@ QEL_EXPORT int32_t QelgetOrderBy2(QelStringList* slOrderBy);
 QEL_EXPORT void statistics(int8_t tmp_setting, int8_t tmp_lang, int8_t tmp_prodgrp,
                            const char16_t* tmp_spname);
 
+/* Reads the catalogue's tables once (keys derived, files decrypted) so that the first
+ * calculation does not wait for it. Touches no calculation state: a program may call it on a
+ * worker thread while its user interface starts; the other exports may run meanwhile. Returns
+ * the number of tables read; a table that cannot be read is left for its statement to report. */
+QEL_EXPORT int32_t Qelwarmup(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -56,19 +56,25 @@ protected:
                           {std::string("c_speed"), std::string("Geschwindigkeit"),
                            std::string("form1"), std::string("online")}});
     }
+    // The passwords of the tables that are sealed now: a password given for a plain table
+    // makes the store refuse it.
+    void givePasswords(dbc::Query& q) {
+        for (const auto& [table, password] :
+             {std::pair{"Qellang_Germany", kEurope}, std::pair{"Qellang_Poland", kLang}})
+            if (dbc::tableExists(dir.path(), table) && dbc::isEncrypted(dir.path(), table))
+                q.setPassword(table, password);
+    }
     int run(const std::string& sql) {
         dbc::Query q;
         q.setFolder(dir.path());
-        q.setPassword("Qellang_Germany", kEurope);
-        q.setPassword("Qellang_Poland", kLang);
+        givePasswords(q);
         q.setSql(sql);
         return q.execute();
     }
     std::vector<std::string> rows(const std::string& sql) {
         dbc::Query q;
         q.setFolder(dir.path());
-        q.setPassword("Qellang_Germany", kEurope);
-        q.setPassword("Qellang_Poland", kLang);
+        givePasswords(q);
         q.setSql(sql);
         q.open();
         std::vector<std::string> out;
@@ -87,8 +93,16 @@ TEST_F(MaintenanceTest, EncryptAndDecryptRoundTrip) {
     dbc::decryptTable(dir.path(), "Qellang_Germany", kEurope);
     EXPECT_FALSE(dbc::isEncrypted(dir.path(), "Qellang_Germany"));
     EXPECT_TRUE(startsAsSqlite(dir.file("Qellang_Germany.qdt")));
-    // A plain table is an ordinary SQLite file and reads without password.
+    // A plain table is an ordinary SQLite file and reads without password; with its password
+    // it is refused, since a table with a password is sealed.
     EXPECT_EQ(rows("select variableformer from Qellang_Germany").size(), 4u);
+    {
+        dbc::Query q;
+        q.setFolder(dir.path());
+        q.setPassword("Qellang_Germany", kEurope);
+        q.setSql("select * from Qellang_Germany");
+        EXPECT_THROW(q.open(), dbc::DbError);
+    }
 
     dbc::encryptTable(dir.path(), "Qellang_Germany", kLang);
     EXPECT_TRUE(dbc::isEncrypted(dir.path(), "Qellang_Germany"));

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The catalogue warmed on a worker thread once the main window is shown: the calculation
+// library reads its tables (keys derived, files decrypted) while the user looks at the window,
+// so the first calculation does not wait for it.
+#pragma once
+
+#include <QString>
+
+#include <thread>
+
+class CatalogueWarmUp {
+public:
+    CatalogueWarmUp() = default;
+    ~CatalogueWarmUp() { join(); }
+    CatalogueWarmUp(const CatalogueWarmUp&) = delete;
+    CatalogueWarmUp& operator=(const CatalogueWarmUp&) = delete;
+
+    // Starts the warm-up export of the already loaded library `libraryPath` on a worker thread;
+    // does nothing when it runs or ran already, or when the library has no such export.
+    void start(const QString& libraryPath);
+    // Waits for the worker; call before the library is unloaded.
+    void join();
+
+private:
+    std::thread m_worker;
+    bool m_started = false;
+};
