@@ -5,6 +5,7 @@
 #include "productdata.hpp"
 
 #include "Locations.hpp"
+#include "TableFile.hpp"
 #include "sqlfill.hpp"
 
 #include <array>
@@ -194,6 +195,7 @@ AccessoryList TdmProducts::accessoryList(int row, const std::string& separator) 
 
 std::vector<AccessoryList> TdmProducts::accessoriesOfRows(int edition, const std::string& currency,
                                                           const std::string& separator) {
+    const dbc::StatementBatch batch; // each file checked once for all statements of the call
     std::string sql;
     preselect_accessories(edition, currency, sql);
     std::vector<AccessoryList> rows;

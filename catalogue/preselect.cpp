@@ -5,6 +5,7 @@
 #include "productdata.hpp"
 
 #include "Locations.hpp"
+#include "TableFile.hpp"
 #include "QueryRecord.hpp"
 #include "sqlfill.hpp"
 
@@ -225,6 +226,7 @@ void TdmProducts::preselect_data(const std::string& environmenttmp,
                                  double temperaturetmp) {
     (void)opttmp; // the engine keeps what it needs of these
     (void)xtmp1;
+    const dbc::StatementBatch batch; // each file checked once for all statements of the call
     qel::CalcState& s = m_state;
     m_trace = PreselectTrace{};
     m_adsqPreselect.close();

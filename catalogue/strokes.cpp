@@ -3,6 +3,7 @@
 #include "productdata.hpp"
 
 #include "Locations.hpp"
+#include "TableFile.hpp"
 #include "sqlfill.hpp"
 
 #include <stdexcept>
@@ -31,6 +32,7 @@ bool isGroupName(const std::string& group) {
 
 std::vector<std::string> TdmProducts::getStrokes(int categorytmp, const std::string& column,
                                                  const std::string& separator) {
+    const dbc::StatementBatch batch; // each file checked once for all statements of the call
     dbc::Query& q = m_adsqPreselect;
     q.close();
     const bool old = m_state.OldTypes;

@@ -19,6 +19,18 @@ std::string tableFilePath(const std::string& folder, const std::string& name);
 // Whether table `name` exists in `folder` (a missing folder holds no tables).
 bool tableExists(const std::string& folder, const std::string& name);
 
+// The statements of one operation (a calculation, an accessory list): while an object of this
+// class lives on a thread, each file and folder the store looks at (tables, alias file, password
+// pictures) is checked once on that thread, and the operation sees them as they were when it
+// began. Writes of the store itself are seen at once. Objects may nest.
+class StatementBatch {
+public:
+    StatementBatch();
+    ~StatementBatch();
+    StatementBatch(const StatementBatch&) = delete;
+    StatementBatch& operator=(const StatementBatch&) = delete;
+};
+
 // Reads table `name` of `folder` into the process cache (key derived, file decrypted), so that
 // the statements that follow find it ready; safe on any thread. Throws DbError as a statement
 // on the table would.

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace qel {
 namespace {
@@ -32,12 +33,31 @@ bool swivelCase(const std::string& caseId) {
     return text::equalsAny(caseId, {"5", "6.2", "6.2a", "7", "8", "9"});
 }
 
+// Curves parsed before, by the texts of their two columns. The same records come back in every
+// calculation, and parsing their texts costs more than the whole rating; equal texts give equal
+// curves, so a changed table simply brings new texts. A text that fails to parse is not kept.
+constexpr size_t kMaxCachedCurves = 4096;
+
 // The record's curve of two columns.
 TalixCurve recordCurve(const RecordView& rec, const std::string& sColumn,
                        const std::string& vColumn) {
-    const std::vector<double> s = parseCurveColumn(rec.memo(sColumn), sColumn);
-    const std::vector<double> v = parseCurveColumn(rec.memo(vColumn), vColumn);
-    return makeCurve(s, v, sColumn + "/" + vColumn);
+    const std::string sText = rec.memo(sColumn);
+    const std::string vText = rec.memo(vColumn);
+    std::string key = std::to_string(sText.size());
+    key.reserve(key.size() + 1 + sText.size() + vText.size());
+    key += ':';
+    key += sText;
+    key += vText;
+    thread_local std::unordered_map<std::string, TalixCurve> parsed;
+    if (const auto it = parsed.find(key); it != parsed.end())
+        return it->second;
+    const std::vector<double> s = parseCurveColumn(sText, sColumn);
+    const std::vector<double> v = parseCurveColumn(vText, vColumn);
+    TalixCurve curve = makeCurve(s, v, sColumn + "/" + vColumn);
+    if (parsed.size() >= kMaxCachedCurves)
+        parsed.clear();
+    parsed.emplace(std::move(key), curve);
+    return curve;
 }
 
 // Number of stored candidates whose class is `cls`.

@@ -3,13 +3,23 @@
 // calculation per case family, and a whole calculation against its bare candidate statement.
 #include "Locations.hpp"
 #include "PicturePassword.hpp"
+#include "Talix.hpp"
 #include "Query.hpp"
 #include "application.hpp"
 #include "productdata.hpp"
 #include "qellib.h"
 
+#include "SqlText.hpp"
+#include "TableFile.hpp"
+#include "TableStore.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -97,44 +107,108 @@ BENCHMARK_CAPTURE(calculation, falling_mass, Call{u"6", 0, 100, 50, 0.5, 20})
 BENCHMARK_CAPTURE(calculation, talix, Call{u"1", 3, 100, 50, 0.8, 20, u"0300010"})
     ->Unit(benchmark::kMicrosecond);
 
-// A whole calculation against the bare candidate statement it runs, on the same tables; the
-// ratio is the cost of settings, order clause, rating and rows on top of the statement.
-void calculationAgainstStatement(benchmark::State& st) {
+// A warm calculation against its bare candidate statement run by plain SQLite on the decrypted
+// tables (prepared, every row and column read, finalized); the ratio is the cost of the table
+// store, settings, order clause, rating and rows on top of SQLite's own work.
+struct PlainStatement {
+    sqlite3* db = nullptr;
+    std::string sql;
+    ~PlainStatement() { sqlite3_close(db); }
+
+    PlainStatement(const std::string& folder, const std::string& statement) {
+        const dbc::detail::PreparedText text = dbc::detail::prepareSqlText(statement);
+        sql = text.sql;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        for (const std::string& name : text.names) {
+            if (!dbc::tableExists(folder, name)) continue;
+            const std::string password =
+                dbc::picturePasswordByName(qelcat::passwordPictureOf(name));
+            const auto image =
+                dbc::detail::loadImage(dbc::tableFilePath(folder, name), name, password);
+            const std::string attach = "ATTACH ':memory:' AS \"" + name + "\"";
+            sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
+            auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image->bytes.size()));
+            std::memcpy(copy, image->bytes.data(), image->bytes.size());
+            sqlite3_deserialize(db, name.c_str(), copy, sqlite3_int64(image->bytes.size()),
+                                sqlite3_int64(image->bytes.size()),
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+        }
+    }
+
+    // Runs the statement once; returns the rows read.
+    int run() const {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return -1;
+        int rows = 0;
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(stmt, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(stmt, i)); break;
+                default: break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+};
+
+void calculationAgainstStatement(benchmark::State& st, qel::ApplicationInput in) {
     ProgramFolder pf;
     qel::CalcState s;
     qelcat::TdmProducts dm(s);
-    const qel::ApplicationInput in = input("1", 0, 500, 100, 1);
-    qel::runApplication(s, in, dm);
+    qel::TalixRoute profileDampers(std::string(QEL_PROGRAM_DIR) + "/talix");
+    qel::runApplication(s, in, dm, &profileDampers);
     const std::string statement = dm.lastPreselect().finalStatement;
-    dbc::Query q;
-    q.setFolder(std::string(QEL_PROGRAM_DIR) + "/data_DBT");
-    q.setSql(statement);
-    for (const char* t : {"Recommend", "Adjust", "Softcontact", "Emergency", "calc_settings1"})
-        q.setPassword(t, dbc::picturePasswordByName("Bitmap_1"));
-    for (const char* t : {"articleslist", "articlesintlist"})
-        q.setPassword(t, dbc::picturePasswordByName("Bitmap_2"));
+    if (statement.empty()) {
+        st.SkipWithError(("no candidate statement ran: " + dm.lastPreselect().failure).c_str());
+        return;
+    }
+    const PlainStatement plain(std::string(QEL_PROGRAM_DIR) + "/data_DBT", statement);
+    if (plain.run() <= 0) {
+        st.SkipWithError("the statement reads no rows");
+        return;
+    }
 
     using clock = std::chrono::steady_clock;
-    double calcNs = 0, statementNs = 0;
-    int64_t rounds = 0;
+    std::vector<double> calc, bare;
     for (auto _ : st) {
         const auto t0 = clock::now();
-        benchmark::DoNotOptimize(qel::runApplication(s, in, dm).rows.size());
+        benchmark::DoNotOptimize(qel::runApplication(s, in, dm, &profileDampers).rows.size());
         const auto t1 = clock::now();
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-        q.close();
+        benchmark::DoNotOptimize(plain.run());
         const auto t2 = clock::now();
-        calcNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count());
-        statementNs +=
-            double(std::chrono::duration_cast<std::chrono::nanoseconds>(t2 - t1).count());
-        ++rounds;
+        calc.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    const double ratio = statementNs > 0 ? calcNs / statementNs : 0;
-    st.counters["calc_us"] = calcNs / double(rounds) / 1000;
-    st.counters["statement_us"] = statementNs / double(rounds) / 1000;
-    st.counters["ratio"] = ratio;
+    // Medians: the machine is shared, single slow rounds say nothing about either side.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    st.counters["calc_us"] = median(calc);
+    st.counters["statement_us"] = median(bare);
+    st.counters["ratio"] = median(calc) / median(bare);
 }
-BENCHMARK(calculationAgainstStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculationAgainstStatement, linear, input("1", 0, 500, 100, 1))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculationAgainstStatement, rotary, [] {
+    qel::ApplicationInput in = input("5", 0, 100, 0, 2);
+    in.values = {2, 150, 0.4, 0.8, 0};
+    return in;
+}())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculationAgainstStatement, emergency_stop, input("1", 0, 0, 5000, 2))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculationAgainstStatement, soft_contact, input("1", 1, 600, 20, 0.8))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(calculationAgainstStatement, profile_damper, [] {
+    qel::ApplicationInput in = input("1", 3, 100, 50, 0.8);
+    in.environment = "0300010";
+    return in;
+}())->Unit(benchmark::kMicrosecond);
 
 } // namespace

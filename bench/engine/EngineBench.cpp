@@ -76,8 +76,9 @@ void BM_EntryGivenStrokeRow(benchmark::State& st) {
 BENCHMARK(BM_EntryGivenStrokeRow);
 
 void BM_QelapplicationExport(benchmark::State& st) {
+    // The library beside this program, so that it reads the tables of this program folder.
     qelload::QellibLoader loader;
-    if (!loader.load(std::string(QEL_PROGRAM_DIR) + "/libQellib.so")) {
+    if (!loader.load(qelload::QellibLoader::defaultPath())) {
         st.SkipWithError(loader.error().c_str());
         return;
     }
@@ -97,6 +98,9 @@ void BM_QelapplicationExport(benchmark::State& st) {
             texts[3], kHigh, category, kHigh, &error);
         benchmark::DoNotOptimize(count);
     }
+    // A calculation that finds nothing measures nothing.
+    if (count == 0 || error != 0) st.SkipWithError("the calculation found no rows: no catalogue?");
+    st.counters["rows"] = count;
 }
 BENCHMARK(BM_QelapplicationExport);
 

@@ -63,7 +63,7 @@ std::string readIniValue(const std::string& path, const std::string& section,
     detail::FileIdentity id;
     if (!detail::statFile(path, id)) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return fallback; // a missing file holds no values
+        if (!detail::statPath(path, st)) return fallback; // a missing file holds no values
         throw DbError("The settings file \"" + path + "\" is not a regular file");
     }
     std::lock_guard lock(mutex);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace dbc {
 
@@ -67,6 +68,17 @@ struct ReadConnection {
 };
 
 constexpr size_t kMaxReadConnections = 4;
+
+// The rewritten form of a statement text, kept per thread: a calculation runs the same few texts
+// again and again, and lexing them costs more than SQLite's parsing. A text that fails is not
+// kept, so it fails with its message every time.
+const PreparedText& preparedText(const std::string& sql) {
+    thread_local std::unordered_map<std::string, PreparedText> known;
+    if (auto it = known.find(sql); it != known.end()) return it->second;
+    PreparedText text = prepareSqlText(sql);
+    if (known.size() >= 128) known.clear();
+    return known.emplace(sql, std::move(text)).first->second;
+}
 
 std::map<std::string, ReadConnection>& readConnections() {
     thread_local std::map<std::string, ReadConnection> connections;
@@ -233,8 +245,26 @@ struct Query::Impl {
         }
     }
 
+    // The names read from the current record so far, in the order they were asked for, with
+    // their positions. A caller reads the same fields in the same order from every record, so
+    // the n-th read of a record is nearly always the n-th read of the record before: one
+    // comparison instead of a lookup. first() and next() start the order again.
+    mutable std::vector<std::pair<std::string, long>> readOrder;
+    mutable size_t readPos = 0;
+
     // Position of `column`, or -1.
     long findColumn(std::string_view column) const {
+        if (readPos < readOrder.size() && readOrder[readPos].first == column)
+            return readOrder[readPos++].second;
+        const long at = lookupColumn(column);
+        if (readPos < readOrder.size()) readOrder[readPos] = {std::string(column), at};
+        else if (readOrder.size() < 256) readOrder.emplace_back(std::string(column), at);
+        else return at;
+        ++readPos;
+        return at;
+    }
+
+    long lookupColumn(std::string_view column) const {
         if (columnSlots.empty()) return -1;
         const size_t mask = columnSlots.size() - 1;
         for (size_t slot = size_t(foldedHash(column)) & mask; columnSlots[slot] != 0;
@@ -295,6 +325,8 @@ struct Query::Impl {
         columns.clear();
         logical.clear();
         columnSlots.clear();
+        readOrder.clear();
+        readPos = 0;
         cells.clear();
         arena.clear();
         Spare& sp = spare();
@@ -315,7 +347,7 @@ int Query::Impl::run(bool keepRows) {
     open = false;
     clearResult();
 
-    const PreparedText text = prepareSqlText(sql);
+    const PreparedText text = preparedText(sql); // a copy: the next statement may drop it
     if (text.kind == StatementKind::Other)
         throw DbError("Only select, insert, update and delete statements can be run: " + sql);
     const bool writing = text.kind != StatementKind::Read;
@@ -521,11 +553,13 @@ bool Query::isOpen() const { return m->open; }
 int Query::recordCount() const { return m->open ? int(m->rowCount) : 0; }
 
 void Query::first() {
+    m->readPos = 0;
     m->current = 0;
     m->eof = m->rowCount == 0;
 }
 
 void Query::next() {
+    m->readPos = 0;
     if (m->current + 1 < m->rowCount) ++m->current;
     else m->eof = true;
 }

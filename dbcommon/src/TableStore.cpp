@@ -154,9 +154,38 @@ bool stillCurrent(const FileIdentity& cached, int64_t readAtNs, const FileIdenti
     return cached == current && current.mtimeNs < readAtNs - kRacyWindowNs;
 }
 
+namespace {
+
+// The file checks of the statement batch running on this thread, if one runs.
+struct BatchChecks {
+    int depth = 0;
+    std::map<std::string, std::pair<bool, struct stat>> seen; // path -> (exists, status)
+};
+thread_local BatchChecks t_batch;
+
+} // namespace
+
+bool statPath(const std::string& path, struct stat& st) {
+    if (t_batch.depth == 0) return ::stat(path.c_str(), &st) == 0;
+    auto it = t_batch.seen.find(path);
+    if (it == t_batch.seen.end()) {
+        struct stat fresh {};
+        const bool exists = ::stat(path.c_str(), &fresh) == 0;
+        it = t_batch.seen.emplace(path, std::make_pair(exists, fresh)).first;
+    }
+    st = it->second.second;
+    return it->second.first;
+}
+
+void forgetChecked(const std::string& path) {
+    if (t_batch.depth == 0) return;
+    t_batch.seen.erase(path);
+    t_batch.seen.erase(folderOf(path));
+}
+
 bool statFile(const std::string& path, FileIdentity& id) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (!statPath(path, st) || !S_ISREG(st.st_mode)) return false;
     id = identityOf(st);
     return true;
 }
@@ -261,7 +290,7 @@ ImagePtr loadImage(const std::string& path, const std::string& tableName,
     FileIdentity id;
     if (!statFile(path, id)) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) == 0)
+        if (statPath(path, st))
             throw DbError(cannotOpen(tableName, "not a regular file (" + path + ")"));
         throw DbError("The table \"" + tableName + "\" does not exist (" + path + ")");
     }
@@ -382,6 +411,7 @@ ImagePtr writeImage(const std::string& path, const std::string& tableName,
         ::close(dirFd);
     }
 
+    forgetChecked(path);
     FileIdentity id;
     statFile(path, id);
     image->identity = id;
@@ -416,7 +446,7 @@ std::string readRegularFile(const std::string& path, size_t maxBytes, const std:
 std::shared_ptr<const std::vector<std::pair<std::string, std::string>>>
 listTables(const std::string& folder) {
     struct stat st {};
-    if (folder.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (folder.empty() || !statPath(folder, st) || !S_ISDIR(st.st_mode))
         throw DbError("The folder \"" + folder + "\" does not exist");
     const FileIdentity id = identityOf(st);
     Caches& c = caches();
@@ -505,8 +535,11 @@ void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 SqlitePtr openMemoryDb() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    // Every connection is used by one thread only (read connections are per thread, write
+    // connections per statement), so SQLite need not lock around each call.
+    if (sqlite3_open_v2(":memory:", &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         throw DbError("An in-memory database cannot be created");
     }
@@ -560,3 +593,13 @@ void clearCaches() {
 }
 
 } // namespace dbc::detail
+
+namespace dbc {
+
+StatementBatch::StatementBatch() { ++detail::t_batch.depth; }
+
+StatementBatch::~StatementBatch() {
+    if (--detail::t_batch.depth == 0) detail::t_batch.seen.clear();
+}
+
+} // namespace dbc

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 struct sqlite3;
@@ -28,8 +29,12 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// Whether `path` exists; fills `id` when it does.
+// Whether `path` exists as a regular file; fills `id` when it does.
 bool statFile(const std::string& path, FileIdentity& id);
+// stat() of any path; inside a StatementBatch each path is asked once per batch.
+bool statPath(const std::string& path, struct stat& st);
+// Forgets what the running batch knows of `path` and its folder (after writing it).
+void forgetChecked(const std::string& path);
 // Wall-clock time in nanoseconds, comparable with file times.
 int64_t nowNs();
 // Whether what was read from a file at `readAtNs` with identity `cached` still stands for the

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+// Whole-program timings that only a fresh process shows, each printed with its ratio:
+//   - the first calculation of a fresh process against a warm one, per case family, without
+//     and with the catalogue warm-up that qelprog runs after its window is shown;
+//   - start to the finished main window of qelprog against an empty Qt window of the same size.
+// Every figure is the median of interleaved runs in child processes (this program started
+// again with a child role). The program lies in a program folder of its own (links to the
+// built libraries and tables), so the libraries find their tables beside it.
+//
+//   program_bench [runs]          (default 7 runs per figure)
+#include "QellibLoader.hpp"
+#include "shell/hpform.hpp"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+int64_t clockNs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+int64_t monotonicNs() { return clockNs(CLOCK_MONOTONIC); }
+// CPU time of the calling thread (the main thread: from exec on, the loader included). On a
+// shared, loaded machine it says what the work costs; wall time also says how long others ran.
+int64_t threadCpuNs() { return clockNs(CLOCK_THREAD_CPUTIME_ID); }
+
+struct Family {
+    const char* name;
+    const char16_t* caseId;
+    int32_t category, cycles;
+    double mass;
+    std::array<double, 5> values;
+    const char16_t* environment;
+};
+
+// One calculation of each family the catalogue serves differently.
+constexpr std::array kFamilies = {
+    Family{"linear", u"1", 0, 500, 100, {1, 0, 0, 0, 0}, u"0000010"},
+    Family{"rotary", u"5", 0, 100, 0, {2, 150, 0.4, 0.8, 0}, u"0000010"},
+    Family{"emergency_stop", u"1", 0, 0, 5000, {2, 0, 0, 0, 0}, u"0000010"},
+    Family{"soft_contact", u"1", 1, 600, 20, {0.8, 0, 0, 0, 0}, u"0000010"},
+    Family{"profile_damper", u"1", 3, 100, 50, {0.8, 0, 0, 0, 0}, u"0300010"},
+};
+
+void calculate(const qelload::QellibApi& api, const Family& f) {
+    constexpr int32_t kRows = 20, high = kRows - 1;
+    std::array<const char16_t*, kRows> article{}, notes{}, picture{}, spare{};
+    std::array<std::array<double, kRows>, 17> d{};
+    std::array<int32_t, kRows> category{};
+    int32_t count = 0, error = 0;
+    api.Qelapplication(f.caseId, f.environment, u"EUR", f.category, f.cycles, 1, 0, 0, 0, 1,
+                       f.mass, 0, 0, 20, f.values.data(), 4, &count, article.data(), high, d[0].data(),
+                       high, d[1].data(), high, d[2].data(), high, d[3].data(), high,
+                       d[4].data(), high, d[5].data(), high, d[6].data(), high, d[7].data(),
+                       high, d[8].data(), high, d[9].data(), high, d[10].data(), high,
+                       d[11].data(), high, d[12].data(), high, d[13].data(), high,
+                       d[14].data(), high, d[15].data(), high, d[16].data(), high,
+                       notes.data(), high, picture.data(), high, spare.data(), high,
+                       category.data(), high, &error);
+    if (error != 0 || count == 0) { // a figure of nothing found would measure nothing
+        std::fprintf(stderr, "%s: error %d, %d rows\n", f.name, error, count);
+        std::exit(3);
+    }
+}
+
+// Child: the first calculation of this process and the tenth, in nanoseconds.
+int calcChild(const std::string& family, bool warmUp) {
+    const auto f = std::find_if(kFamilies.begin(), kFamilies.end(),
+                                [&](const Family& x) { return family == x.name; });
+    if (f == kFamilies.end()) return 2;
+    qelload::QellibLoader loader;
+    if (!loader.load(qelload::QellibLoader::defaultPath())) {
+        std::fprintf(stderr, "%s\n", loader.error().c_str());
+        return 2;
+    }
+    if (warmUp) {
+        using WarmUpFn = int32_t (*)();
+        void* handle = dlopen(qelload::QellibLoader::defaultPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+        const auto fn = handle ? reinterpret_cast<WarmUpFn>(dlsym(handle, "Qelwarmup")) : nullptr;
+        if (!fn) return 2;
+        fn();
+    }
+    int64_t first = 0, tenth = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const int64_t t0 = threadCpuNs();
+        calculate(loader.api(), *f);
+        const int64_t t = threadCpuNs() - t0;
+        if (i == 1) first = t;
+        if (i == 10) tenth = t;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(first), static_cast<long long>(tenth));
+    return 0;
+}
+
+// Child: from the parent's start mark to the finished, idle main window (or an empty one).
+int windowChild(const std::string& which, int64_t startNs, int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::unique_ptr<QMainWindow> window;
+    if (which == "qelprog") {
+        auto main = std::make_unique<Thauptformular>();
+        if (main->terminationRequested()) return 2;
+        window = std::move(main);
+    } else {
+        window = std::make_unique<QMainWindow>();
+        window->setFixedSize(792, 572);
+    }
+    window->show();
+    QTimer::singleShot(0, [startNs] {
+        QCoreApplication::processEvents(); // the first paint and whatever else is waiting
+        std::printf("%lld %lld\n", static_cast<long long>(monotonicNs() - startNs),
+                    static_cast<long long>(threadCpuNs()));
+        std::fflush(stdout);
+        std::_Exit(0); // no close question, no warm-up to wait for
+    });
+    return QApplication::exec();
+}
+
+// Runs this program with `args` and returns its first line of output.
+std::string runChild(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        static std::string self = "/proc/self/exe";
+        argv.push_back(self.data());
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    ssize_t n = 0;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "child %s failed\n", args.empty() ? "" : args[0].c_str());
+        std::exit(1);
+    }
+    return text;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "calc") == 0)
+        return calcChild(argv[2], argc >= 4 && std::strcmp(argv[3], "warm-up") == 0);
+    if (argc >= 4 && std::strcmp(argv[1], "window") == 0)
+        return windowChild(argv[2], std::atoll(argv[3]), 1, argv);
+
+    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
+    setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
+           1);
+
+    std::printf("First calculation in a fresh process against the tenth (CPU time of the "
+                "calling thread, median of %d)\n",
+                runs);
+    std::printf("%-16s %10s %10s %8s   %10s %8s\n", "family", "first ms", "tenth ms", "ratio",
+                "warmed ms", "ratio");
+    for (const Family& f : kFamilies) {
+        std::vector<double> first, tenth, warmedFirst;
+        for (int r = 0; r < runs; ++r) {
+            long long a = 0, b = 0;
+            std::sscanf(runChild({"calc", f.name}).c_str(), "%lld %lld", &a, &b);
+            first.push_back(double(a) / 1e6);
+            tenth.push_back(double(b) / 1e6);
+            std::sscanf(runChild({"calc", f.name, "warm-up"}).c_str(), "%lld %lld", &a, &b);
+            warmedFirst.push_back(double(a) / 1e6);
+            tenth.push_back(double(b) / 1e6);
+        }
+        const double t = median(tenth);
+        std::printf("%-16s %10.3f %10.3f %8.2f   %10.3f %8.2f\n", f.name, median(first), t,
+                    median(first) / t, median(warmedFirst), median(warmedFirst) / t);
+    }
+    std::printf("(goal: first at most 3 times the tenth; \"warmed\": after the catalogue warm-up "
+                "that qelprog runs once its window is shown)\n\n");
+
+    std::vector<double> programWall, emptyWall, programCpu, emptyCpu;
+    for (int r = 0; r < runs; ++r) {
+        for (const char* which : {"qelprog", "empty"}) {
+            long long wall = 0, cpu = 0;
+            std::sscanf(runChild({"window", which, std::to_string(monotonicNs())}).c_str(),
+                        "%lld %lld", &wall, &cpu);
+            const bool program = std::strcmp(which, "qelprog") == 0;
+            (program ? programWall : emptyWall).push_back(double(wall) / 1e6);
+            (program ? programCpu : emptyCpu).push_back(double(cpu) / 1e6);
+        }
+    }
+    std::printf("Start to finished main window (median of %d, platform %s)\n", runs,
+                getenv("QT_QPA_PLATFORM"));
+    std::printf("%-22s %12s %12s\n", "", "wall ms", "main-thread CPU ms");
+    std::printf("%-22s %12.1f %12.1f\n", "qelprog", median(programWall), median(programCpu));
+    std::printf("%-22s %12.1f %12.1f\n", "empty Qt window", median(emptyWall), median(emptyCpu));
+    std::printf("%-22s %12.2f %12.2f   (goal: at most 1.5)\n", "ratio",
+                median(programWall) / median(emptyWall), median(programCpu) / median(emptyCpu));
+    return 0;
+}
