@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -174,16 +175,21 @@ void calculationAgainstStatement(benchmark::State& st, qel::ApplicationInput in)
         return;
     }
 
-    using clock = std::chrono::steady_clock;
+    // CPU time of this thread: on a shared machine wall time also counts other programs.
+    const auto cpuUs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    };
     std::vector<double> calc, bare;
     for (auto _ : st) {
-        const auto t0 = clock::now();
+        const double t0 = cpuUs();
         benchmark::DoNotOptimize(qel::runApplication(s, in, dm, &profileDampers).rows.size());
-        const auto t1 = clock::now();
+        const double t1 = cpuUs();
         benchmark::DoNotOptimize(plain.run());
-        const auto t2 = clock::now();
-        calc.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        const double t2 = cpuUs();
+        calc.push_back(t1 - t0);
+        bare.push_back(t2 - t1);
     }
     // Medians: the machine is shared, single slow rounds say nothing about either side.
     const auto median = [](std::vector<double> v) {
