@@ -200,6 +200,9 @@ ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Prese
         note.clear();
     s.loadNoteKeys();
 
+    s.SurveyValid = false;
+    s.SurveyStrokeGiven = in.stroke > 0;
+
     // Steps 2 and 3.
     result.error = takeOver(s, in, result.message);
     if (result.error != kErrorNone)
@@ -214,6 +217,7 @@ ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Prese
     // Step 5: a fault ends the preselection; the candidates stored until then are returned.
     try {
         preselectAndRate(s, in, catalogue, profileDampers);
+        s.SurveyValid = in.category >= 0 && in.category <= 2;
     } catch (const std::exception& e) {
         result.error = kErrorRating;
         result.message = e.what();

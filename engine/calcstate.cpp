@@ -59,12 +59,14 @@ void resetCandidates(CalcState& s) {
         c.CandPrice = c.CandPriceWeb = 0;
         c.CandMePercent = 0;
         c.CandEmergencyFactor = 1.0;
+        c.CandTempMin = kNoLowestTemperature;
         c.CandCategory = -1;
         c.CandCategoryDup = -1;
         c.CandClass.clear();
         c.CandPicture.clear();
     }
     s.CandidateIndex = 1;
+    s.Survey = RecordSurvey{};
     s.CurArticle = "-";
     s.CurStatus = "-";
     s.CurAccClass = "-";

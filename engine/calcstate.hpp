@@ -5,6 +5,8 @@
 // Nm, J, s) and degrees, texts are UTF-8.
 #pragma once
 
+#include "nofit.hpp"
+
 #include <array>
 #include <string>
 
@@ -19,6 +21,9 @@ inline constexpr int kMaxStoredCandidates = 12;
 
 // One rated catalogue product. A new state starts with every field zero or empty; the
 // candidate reset sets the values it names (see resetCandidates) and leaves the others.
+// A record without a lowest operating temperature may run in any cold.
+constexpr double kNoLowestTemperature = -1e9;
+
 struct Candidate {
     std::string CandArticle;  // product designation
     std::string CandAccClass; // accessory class
@@ -41,6 +46,7 @@ struct Candidate {
     double CandAlphaMax = 0, CandAlphaBv = 0, CandAlphaLimit = 0; // angle limits, degrees
     double CandReturnTime = 0;                       // return time, s
     double CandVdMin = 0, CandVdMax = 0;             // permissible impact speed, m/s
+    double CandTempMin = kNoLowestTemperature;       // lowest operating temperature, degrees C
     double CandMePercent = 0;      // position of me within [we_min, we_max], %
     double CandEmergencyFactor = 0; // factor applied to CandW31
     double CandPrice = 0, CandPriceWeb = 0;
@@ -122,12 +128,18 @@ struct CalcState {
     double LimW3 = 0;
 
     // --- notes ---
-    std::array<std::string, 35> NoteKey; // "note__00" ... "note__34"
+    std::array<std::string, 36> NoteKey; // "note__00" ... "note__35"
     std::string NoteKey00a;              // "note__00a"
     std::array<std::string, kNoteTexts> CandNotes; // CandNotes[k]: note text of result row k
 
     // The catalogue's switch for its older types.
     bool OldTypes = false;
+
+    // What the rated records offered, for the reason of a dead end (nofit.hpp). Valid after a
+    // calculation of the groups 0 to 2 that ran its preselection without a fault.
+    RecordSurvey Survey;
+    bool SurveyValid = false;
+    bool SurveyStrokeGiven = false;
 
     // Stroke asked for on the profile-damper route, mm; 0 or less means none ("Auto"). The
     // preselection converts an inch stroke to whole millimetres here.

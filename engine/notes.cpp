@@ -263,6 +263,9 @@ void BuildNotes(CalcState& s, int k, int spare, int category) {
         t.add(key(18));
     if (endsWith(a, "WZFxxxx"))
         t.add(key(29));
+    // Below its lowest operating temperature the oil of a shock absorber thickens.
+    if (category >= 0 && category <= 2 && s.Temperature < c.CandTempMin)
+        t.add(key(35));
     if (category >= 0 && category <= 2 &&
         (c.CandImpactSpeed < c.CandVdMin || c.CandImpactSpeed > c.CandVdMax))
         t.prepend(key(27));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Result notes: the markers "note__01" ... "note__34" of a result row, each naming a remark that
+// Result notes: the markers "note__01" ... "note__35" of a result row, each naming a remark that
 // the program replaces by a translated sentence (accessory advice, limits, consulting the
 // maker), joined by blanks.
 #pragma once

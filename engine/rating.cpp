@@ -63,6 +63,10 @@ void readTechnicalData(CalcState& s, const RecordView& rec, Candidate& c, Record
     } catch (...) {
         s.CurAccClass.clear();
     }
+    // Older catalogues name no lowest operating temperature: no cold note then.
+    c.CandTempMin = rec.hasField("temp_min") && !rec.isNull("temp_min")
+                        ? rec.number("temp_min")
+                        : kNoLowestTemperature;
 }
 
 // Derates the permissible energies per hour of the slot for the ambient temperature.
@@ -226,6 +230,8 @@ void evaluateRecord(CalcState& s, const RecordView& rec) {
         ++s.MassPass;
         s.CurArticle = "-";
         calculateCase(s);
+        if (s.MassPass == passes)
+            surveyRecord(s, c, std::max({values.w41, values.w42, values.w43}));
         bool passed = false;
         if (!massPass(s, rec, article, classText, c, values, passed))
             return;

@@ -246,4 +246,21 @@ QEL_EXPORT void Qeloldnew(uint8_t oldTypes) {
     }
 }
 
+QEL_EXPORT void QelnoFitReason(int32_t* reason, double* load, double* low, double* high) {
+    qel::NoFitAnswer a;
+    try {
+        a = qel::explainNoFit(qel::calcState());
+    } catch (...) {
+        a = qel::NoFitAnswer{};
+    }
+    if (reason)
+        *reason = static_cast<int32_t>(a.reason);
+    if (load)
+        *load = a.load;
+    if (low)
+        *low = a.low;
+    if (high)
+        *high = a.high;
+}
+
 } // extern "C"

@@ -64,6 +64,7 @@ constexpr Marker kMarkers[] = {
     {u"note__28", u"c_lblTalix3", u"!"},
     {u"note__29", u"p_smok", u"!"},
     {u"note__31", u"SonderKolben", u"!"},
+    {u"note__35", u"TemperaturUntergrenze", u""},
 };
 
 QString averagedSupportForce(QStringView key, double supportForce, int dataUnit,

@@ -12,6 +12,7 @@
 
 #include "bridge/Assign.hpp"
 #include "bridge/Limits.hpp"
+#include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
 #include "reports/ReportInput.hpp"
@@ -288,6 +289,7 @@ private:
     bridge::InputAssignment m_assign;
     bridge::StrokeLists m_strokeLists;
     bridge::ResultTable m_results;
+    bridge::NoFitFigures m_noFit; // why the last calculation found no product
     bridge::PanelLayout m_layout;
     int m_chosenRow = 0;
     bool m_clickShown = false; // the press of the current click has shown the entry

@@ -369,6 +369,17 @@ void Tberechform::ShowChosenRow() {
     setHint(m_lblEyeCatcher, d.eyeCatcherHint);
     // The note and highlight frames stand out only when they have something to say.
     m_lblEyeCatcher->setVisible(!d.eyeCatcherText.trimmed().isEmpty());
+    // A dead end names the limit of the group the load lies beyond; without a chosen stroke
+    // there are no values to show, so the reason takes the place of the panel.
+    const QString noFit = in.chosenEntry == TranslateKey(u"sondertype")
+                              ? bridge::noFitText(m_noFit, m_dataUnit, decimalSeparator())
+                              : QString();
+    if (!noFit.isEmpty()) {
+        const QString notes = d.eyeCatcherText.trimmed();
+        m_lblEyeCatcher->setText(notes.isEmpty() ? noFit : noFit + u'\n' + notes);
+        m_lblEyeCatcher->show();
+        m_ergebnispanel->setVisible(in.fixedStroke);
+    }
     m_highlightBox->setVisible(!d.highlightText.trimmed().isEmpty());
     m_panel[11].description->setStyleSheet(
         d.angleRowYellow ? QStringLiteral("background: yellow;") : QString());

@@ -135,6 +135,7 @@ bool Tberechform::runEngine() {
 
     bridge::ResultTable answer;
     runCalculation(api, a, m_dataUnit, answer);
+    m_noFit = bridge::askNoFit(api);
 
     if (m_environmentConfirmationPending) {
         const QString text = TranslateKey(u"c_UmgebungBestaetigen1") + QStringLiteral("\n\n") +

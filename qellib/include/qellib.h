@@ -87,6 +87,17 @@ QEL_EXPORT void Qelvd(double a, double b, double c, double* x);
 /* 1 switches the catalogue to its older-types tables; any other value to the current ones. */
 QEL_EXPORT void Qeloldnew(uint8_t oldTypes);
 
+/* Why the last calculation stored no product (shock-absorber groups 0 to 2). `reason`:
+ * 0 none (a product was found, the group is not surveyed or no calculation ran yet),
+ * 1 energy per stroke: `load` = W3 (J), `high` = largest rating of the group (J);
+ * 2 energy per hour: `load` = W4 (J/h), `high` = largest permissible energy per hour (J/h);
+ * 3 impact speed: `load` = vD (m/s), `low`..`high` = span of the group's speed windows;
+ * 4 effective mass: `load` = me (kg), `low`..`high` = span of the group's mass ranges;
+ * 5 no product has the chosen stroke; 6 no product meets the chosen conditions of use;
+ * 7 each limit is met by some product, all of them by none.
+ * Unused figures are 0; null pointers are skipped. */
+QEL_EXPORT void QelnoFitReason(int32_t* reason, double* load, double* low, double* high);
+
 /* Accessories of every row of the last calculation.
  * edition 3 reads the North-American article column; `unused` is ignored.
  * articles[i] receives the designation of row i + 1 (at most articles_high + 1 rows).

@@ -2,6 +2,7 @@
 // Result evaluation: formatting and rounding, note sentences, the result list, the panel
 // labels by group and the display of the chosen row.
 #include "bridge/ProductGroup.hpp"
+#include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/Units.hpp"
 #include "shell/Translations.hpp"
@@ -89,6 +90,9 @@ protected:
         add("k_bez0", "Compact absorber");
         add("k_bez1", "Line one");
         add("k_bez2", "Line two");
+        add("KeineLoesungEnergieHub", "Energy per stroke %1 above the largest product (%2).");
+        add("KeineLoesungGeschwindigkeit", "Impact speed %1 outside %2 to %3.");
+        add("KeineLoesungHub", "No product has the chosen stroke.");
         currentTranslations().assign(keys, texts);
     }
     void TearDown() override { currentTranslations().clear(); }
@@ -113,6 +117,20 @@ TEST_F(Translated, NoteMarkersBecomeSentences) {
     currentTranslations().clear();
     EXPECT_EQ(replaceNoteMarkers(QStringLiteral("note__01 note__30"), 500, 1, 1),
               QStringLiteral("****** "));
+}
+
+TEST_F(Translated, DeadEndReasonInTheUnitsShown) {
+    EXPECT_EQ(noFitText({1, 1250000, 0, 260000}, units::kMetric, u'.'),
+              QStringLiteral("Energy per stroke 1250000 Nm above the largest product (260000 Nm)."));
+    // 1 Nm is 8.8507 in lbs.
+    EXPECT_EQ(noFitText({1, 100, 0, 200}, units::kImperial, u','),
+              QStringLiteral("Energy per stroke 885 in lbs above the largest product (1770 in lbs)."));
+    EXPECT_EQ(noFitText({3, 11, 0.1, 8}, units::kMetric, u','),
+              QStringLiteral("Impact speed 11,00 m/s outside 0,10 m/s to 8,00 m/s."));
+    EXPECT_EQ(noFitText({5, 0, 0, 0}, units::kMetric, u'.'),
+              QStringLiteral("No product has the chosen stroke."));
+    EXPECT_EQ(noFitText({0, 5, 1, 2}, units::kMetric, u'.'), QString());
+    EXPECT_EQ(noFitText({42, 5, 1, 2}, units::kMetric, u'.'), QString());
 }
 
 TEST_F(Translated, ResultListAndItsSpecialType) {

@@ -49,6 +49,19 @@ protected:
 
 TEST_F(Notes, PlainAbsorber) { EXPECT_EQ("note__30", build()); }
 
+TEST_F(Notes, BelowTheLowestOperatingTemperature) {
+    cand().CandTempMin = -10;
+    s.Temperature = -10; // at the limit: no note
+    EXPECT_EQ("note__30", build());
+    s.Temperature = -10.5;
+    EXPECT_EQ("note__35 note__30", build());
+    EXPECT_EQ("note__35 note__30", build(2));
+    // Profile dampers and plates have their own temperature rules.
+    cand().CandSwingAngle = 0;
+    EXPECT_EQ(std::string::npos, build(3).find("note__35"));
+    EXPECT_EQ(std::string::npos, build(20).find("note__35"));
+}
+
 TEST_F(Notes, ClampingGroupGetsOnlyItsMarker) {
     cand().CandW3 = 500; // would add note__20 elsewhere
     for (int category : {5, 6, 7, 8})

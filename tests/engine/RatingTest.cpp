@@ -308,6 +308,73 @@ TEST_F(Rating, CandidateIndexBeyondTheTableIsRefused) {
     EXPECT_THROW(rate(absorberRecord("KV45-50")), std::out_of_range);
 }
 
+TEST_F(Rating, LowestOperatingTemperatureOfTheRecord) {
+    ASSERT_TRUE(rate(absorberRecord("KV45-50").set("temp_min", -10.0)));
+    EXPECT_DOUBLE_EQ(-10, s.slot(1).CandTempMin);
+    // Older catalogues have no column, or leave it empty: no limit.
+    ASSERT_TRUE(rate(absorberRecord("KV45-50")));
+    EXPECT_EQ(qel::kNoLowestTemperature, s.slot(2).CandTempMin);
+    ASSERT_TRUE(rate(absorberRecord("KV45-50").setNull("temp_min")));
+    EXPECT_EQ(qel::kNoLowestTemperature, s.slot(3).CandTempMin);
+    // The cold does not reject a record; the note warns.
+    s.Temperature = -40;
+    EXPECT_TRUE(rate(absorberRecord("KV45-50").set("temp_min", -10.0)));
+}
+
+// The dead-end survey over two records (w31 500 J at 50 mm and 2000 J at 100 mm, speeds up to
+// 3 and 1 to 5 m/s, effective mass 10 to 1000 and 200 to 4000 kg), and the reason it names.
+TEST_F(Rating, DeadEndNamesTheLimitOfTheGroup) {
+    struct Load {
+        const char* what;
+        double mass, speed, cycles;
+        bool emergency;
+        qel::NoFitReason reason;
+        double load, low, high;
+    };
+    using R = qel::NoFitReason;
+    const Load loads[] = {
+        {"too much energy", 10000, 1, 10, false, R::EnergyPerStroke, 5000, 0, 2000},
+        {"too much energy, emergency factor", 10000, 1, 0, true, R::EnergyPerStroke, 5000, 0,
+         3000},
+        {"too many strokes", 100, 1, 2500, false, R::EnergyPerHour, 125000, 0, 100000},
+        {"too fast", 10, 6, 10, false, R::ImpactSpeed, 6, 0.1, 5},
+        {"too light", 1, 1, 10, false, R::EffectiveMass, 1, 10, 4000},
+        {"each limit by some, all by none", 1500, 0.7, 10, false, R::Combination, 0, 0, 0},
+        {"a product fits", 100, 1, 10, false, R::None, 0, 0, 0},
+    };
+    for (const Load& l : loads) {
+        SCOPED_TRACE(l.what);
+        qel::resetCandidates(s);
+        s.Mass1 = l.mass;
+        s.Speed = l.speed;
+        s.CyclesPerHour = l.emergency ? 1 : l.cycles;
+        s.EmergencyStop = l.emergency ? "ja" : "nein";
+        rate(absorberRecord("KV45-50").set("vd_max", 3.0));
+        rate(absorberRecord("KV64-100")
+                 .set("stroke", 100.0)
+                 .set("w31", 2000.0)
+                 .set("we_min", 200.0)
+                 .set("we_max", 4000.0)
+                 .set("vd_min", 1.0)
+                 .set("vd_max", 5.0));
+        s.SurveyValid = true;
+        const qel::NoFitAnswer a = qel::explainNoFit(s);
+        EXPECT_EQ(l.reason, a.reason);
+        EXPECT_DOUBLE_EQ(l.load, a.load);
+        EXPECT_DOUBLE_EQ(l.low, a.low);
+        EXPECT_DOUBLE_EQ(l.high, a.high);
+    }
+}
+
+TEST_F(Rating, DeadEndWithoutRecords) {
+    s.SurveyValid = true;
+    EXPECT_EQ(qel::NoFitReason::Options, qel::explainNoFit(s).reason);
+    s.SurveyStrokeGiven = true;
+    EXPECT_EQ(qel::NoFitReason::Stroke, qel::explainNoFit(s).reason);
+    s.SurveyValid = false; // a fault, or a group without a survey
+    EXPECT_EQ(qel::NoFitReason::None, qel::explainNoFit(s).reason);
+}
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(2, qel::roundHalfEven(2.5));
     EXPECT_EQ(4, qel::roundHalfEven(3.5));

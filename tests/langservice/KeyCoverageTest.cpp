@@ -126,7 +126,7 @@ const char* const kNoteKeys[] = {
     "DaempfungsplattePruefen", "MindestabnahmeQuon", "StuetzkraftZuHochSF", "vDBereichKatalog",
     "c_lblTalix3", "p_smok", "SonderKolben", "TempInfluence", "GemittelteStuetzkraft",
     "GemittelteStuetzkraftTALIX", "GemittelteStuetzkraftQUON", "sondertype", "Clevis Mounting",
-    "ProgrammAktualisieren3"};
+    "ProgrammAktualisieren3", "TemperaturUntergrenze"};
 
 // The display texts of the sort orders: the comment of every "order" and "ordertalix" row.
 void collectSortOrderKeys(KeySources& keys) {

@@ -62,30 +62,34 @@ CODES = {
     "OK": ("2", "2", "2", "2", "2", "", "2", "1"),
     "R": ("1", "1", "1", "2", "1", "", "", ""),
     "FB": ("2", "2", "2", "1", "1", "", "", ""),
+    "FBI": ("2", "2", "2", "1", "1", "", "", ""),
+    "FU": ("1", "1", "1", "1", "1", "", "", ""),
     "EXT": ("2", "2", "2", "2", "2", "", "", ""),
 }
 
 DESCRIPTION = {
-    "FF": "Dämpfungskappe aus PU für Gewinde %s, mindert das Aufprallgeräusch",
-    "RZ": "Anschlaghülse mit Dämpfungsring für Gewinde %s",
-    "AH": "Anschlaghülse aus Stahl für Gewinde %s, begrenzt den Hub",
-    "BK": "Befestigungsblock für Gewinde %s",
-    "FL": "Flansch für Gewinde %s",
-    "BV": "Bolzenvorlagerung für Gewinde %s, nimmt Querkräfte auf",
-    "SK": "Schaltkopf für Näherungsschalter, Gewinde %s",
-    "SH": "Schalter-Anschlaghülse für Näherungsschalter, Gewinde %s",
-    "HF": "Anschlagkopf aus gehärtetem Stahl für Gewinde %s",
-    "SLA": "Sperrluftadapter für Gewinde %s, hält Kühlschmierstoff und Schmutz fern",
-    "OT": "Öltank für Gewinde %s, erhöht die Energieaufnahme pro Stunde",
-    "OK": "Ölkreislauf-Anschluss für Gewinde %s, für höchste Taktzahlen",
+    "FF": "Dämpfungskappe aus PU für %s, mindert das Aufprallgeräusch",
+    "RZ": "Anschlaghülse mit Dämpfungsring für %s",
+    "AH": "Anschlaghülse aus Stahl für %s, begrenzt den Hub",
+    "BK": "Befestigungsblock für %s",
+    "FL": "Flansch für %s",
+    "BV": "Bolzenvorlagerung für %s, nimmt Querkräfte auf",
+    "SK": "Schaltkopf für Näherungsschalter, %s",
+    "SH": "Schalter-Anschlaghülse für Näherungsschalter, %s",
+    "HF": "Anschlagkopf aus gehärtetem Stahl für %s",
+    "SLA": "Sperrluftadapter für %s, hält Kühlschmierstoff und Schmutz fern",
+    "OT": "Öltank für %s, erhöht die Energieaufnahme pro Stunde",
+    "OK": "Ölkreislauf-Anschluss für %s, für höchste Taktzahlen",
     "R": "Rückholeinheit für Sicherheitsdämpfer %s",
     "FB": "Faltenbalg für Sicherheitsdämpfer %s",
+    "FBI": "Faltenbalg für Industriestoßdämpfer %s",
+    "FU": "Fußbefestigung für Industriestoßdämpfer %s",
 }
 
 LEADTIME = {
     "FF": "ab Lager", "RZ": "ab Lager", "AH": "ab Lager", "BK": "ab Lager", "FL": "1 Woche",
     "BV": "2 Wochen", "SK": "1 Woche", "SH": "1 Woche", "HF": "ab Lager", "SLA": "2 Wochen",
-    "OT": "2 Wochen", "OK": "3 Wochen", "R": "4 Wochen", "FB": "3 Wochen", "EXT": "3 Wochen",
+    "OT": "2 Wochen", "OK": "3 Wochen", "R": "4 Wochen", "FB": "3 Wochen", "FBI": "3 Wochen", "FU": "2 Wochen", "EXT": "3 Wochen",
 }
 
 # Accessory classes (the products' mounting threads and buffer series) and the accessories that
@@ -125,6 +129,14 @@ CLASSES = [
     ("ZWX50", [("R", "R (ZWX50)", 520), ("FB", "FB ZWX50", 85)]),
     ("ZWX63", [("R", "R (ZWX63)", 690), ("FB", "FB ZWX63", 99)]),
     ("KB", [("FL", "FLKB", 75)]),
+    ("KS100", [("FL", "FLKS100", 120), ("FU", "FUKS100", 140), ("FBI", "FB KS100", 65)]),
+    ("KS130", [("FL", "FLKS130", 160), ("FU", "FUKS130", 185), ("FBI", "FB KS130", 80)]),
+    ("KH80", [("FL", "FLKH80", 190), ("FU", "FUKH80", 220), ("FBI", "FB KH80", 95),
+              ("OT", "OTKH80", 390)]),
+    ("KH100", [("FL", "FLKH100", 240), ("FU", "FUKH100", 280), ("FBI", "FB KH100", 115),
+               ("OT", "OTKH100", 470)]),
+    ("KH120", [("FL", "FLKH120", 310), ("FU", "FUKH120", 350), ("FBI", "FB KH120", 140),
+               ("OT", "OTKH120", 560)]),
 ]
 
 # Options that become part of the designation of certain products (type extensions): the
@@ -160,7 +172,12 @@ def _family_table():
         for family, article, eur in items:
             if article in seen:
                 continue
-            thread = article.split(" ", 1)[1] if family in ("R", "FB") else acc_class
+            if family in ("R", "FB", "FBI"):
+                thread = article.split(" ", 1)[1]
+            elif acc_class.startswith(("KS", "KH")):  # flange-mounted series
+                thread = "Baureihe " + acc_class
+            else:
+                thread = "Gewinde " + acc_class
             seen[article] = True
             accs.append([family, article, eur, DESCRIPTION[family] % thread])
     for _, article, typeext, text, eur in TYPE_EXTENSIONS:

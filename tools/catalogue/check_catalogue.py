@@ -54,7 +54,7 @@ RATED_TABLES = ["Recommend", "Emergency", "Adjust", "Softcontact"]
 RATED_FIELDS = ["article", "class", "category", "stroke", "alpha_max", "alpha_bv", "w31",
                 "emergency_factor1", "emergency_factor2", "w41", "w42", "w43", "we_max", "we_min",
                 "time_return", "Q_max", "picname", "vd_min", "vd_max", "acc_class", "temp_max",
-                "price", "priceweb"]
+                "temp_min", "price", "priceweb"]
 FRAGMENT_COLUMNS = ["opt_lubricant", "opt_dirt", "opt_signal", "opt_pressure", "category2",
                     "stroke_nominal", "stroke_inchnom", "stroke", "article", "article_NA"]
 CURRENCIES = ["EUR", "USD", "GBP"]

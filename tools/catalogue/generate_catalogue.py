@@ -11,7 +11,9 @@ byte, from the readable series tables below. Run it after changing a series tabl
 
 All values are engineering estimates of our own:
   - energy per stroke w31 grows with stroke x rated end force of the body size;
-  - permissible reaction force Q_max is 1.35 x w31 / stroke (a nearly rectangular force curve);
+  - ratings stay below the support-force limits of the mounting threads and safety bodies that
+    the program warns about (forcelimits.py); the permissible reaction force Q_max covers the
+    support force 1.5 x w31 x the highest factor of its use / stroke;
   - energies per hour: w41 plain, w42 with oil tank (1.6 x w41), w43 with oil circuit (2.6 x w41),
     for the bodies that take a tank; types without a tank carry w42 = w43 = w41;
   - the hardness variants of one body split the body's effective-mass range (w31/60 .. 45 x w31)
@@ -31,6 +33,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accessories  # noqa: E402
+import forcelimits  # noqa: E402
 import qelcsv  # noqa: E402
 import statements  # noqa: E402
 
@@ -114,13 +117,38 @@ MINIATURE_V4A = ("KV150", "KV225", "KV600")
 # Flange types with four M16 screws ("VR4x16"): stroke mm, w31 J, w41 J/h, price EUR.
 FLANGE_VR4 = [(50, 2500, 220000, 690), (100, 5000, 280000, 790), (150, 7000, 330000, 910)]
 
-# Large-bore, low-pressure types for sensitive loads: size, thread, stroke, w31, w41, price, category.
+# Large-bore, low-pressure types for sensitive loads: a large piston keeps the inner pressure low,
+# so the force rises gently; mounted by their flange (accessory class KS<size>), rated at least
+# like the compact type of the same stroke. Size, stroke, w31, w41, price, category.
 LARGE_BORE = [
-    (100, "M100x2", 100, 1400, 180000, 890, 0),
-    (100, "M100x2", 200, 2800, 240000, 1090, 0),
-    (130, "M130x2", 150, 2100, 260000, 1240, 44),
-    (130, "M130x2", 300, 4200, 340000, 1590, 0),
+    (100, 100, 2400, 280000, 890, 0),
+    (100, 200, 4800, 360000, 1090, 0),
+    (130, 150, 3600, 330000, 1240, 44),
+    (130, 300, 7200, 450000, 1590, 0),
 ]
+
+# Heavy industrial shock absorbers for regular duty (flange or foot mounting, accessory class
+# KH<bore>), three hardness variants each: bore, stroke, w31 J, w41 J/h, price EUR.
+HEAVY = [
+    (80, 100, 5000, 160000, 1290),
+    (80, 200, 10000, 250000, 1490),
+    (100, 200, 16000, 340000, 1790),
+    (100, 400, 30000, 480000, 2290),
+    (120, 400, 42000, 600000, 2890),
+    (120, 600, 62000, 760000, 3490),
+]
+
+# Lowest operating temperature by product family (picture), C: the oil thickens and the seals
+# stiffen below it. High-temperature types ("-HT") run on a thicker oil: HT_TEMP_MIN.
+TEMP_MIN = {
+    "kv_compact": -10, "kr_compact": -20, "kn_compact": -10, "kvr_compact": -10,
+    "krr_compact": -20, "fkv": -10, "kv_v4a": -10, "kv_mini": -10, "kv_mini_v4a": -10,
+    "kr_mini": -20, "vr4x16": -10, "ks_large": -20, "kh_heavy": -25, "ku_inch": -10,
+    "zvz_safety": -20, "zw_safety": -30, "zwx_safety": -30, "kb_crane": -30, "ke_adjust": -5,
+    "keh_adjust": -10, "ke_v4a": -5, "zv_soft": 0, "zv_soft_eu": 0, "zv_soft_head": 0,
+    "zv_soft_v4a": 0,
+}
+HT_TEMP_MIN = 5
 
 # Inch range with 1 1/2-12 thread: stroke in inches, w31 J, w41 J/h, price EUR (category 50).
 INCH_SERIES = [(1, 250, 85000, 210), (2, 480, 100000, 236), (3, 700, 115000, 262)]
@@ -255,7 +283,7 @@ RATED_COLUMNS = [
     ("emergency_factor1", "REAL"), ("emergency_factor2", "REAL"), ("w41", "REAL"),
     ("w42", "REAL"), ("w43", "REAL"), ("we_min", "REAL"), ("we_max", "REAL"),
     ("time_return", "REAL"), ("Q_max", "REAL"), ("vd_min", "REAL"), ("vd_max", "REAL"),
-    ("temp_max", "REAL"), ("acc_class", "TEXT"), ("picname", "TEXT"),
+    ("temp_max", "REAL"), ("temp_min", "REAL"), ("acc_class", "TEXT"), ("picname", "TEXT"),
     ("opt_lubricant", "BOOLEAN"), ("opt_dirt", "BOOLEAN"), ("opt_signal", "BOOLEAN"),
     ("opt_pressure", "BOOLEAN"),
 ]
@@ -372,7 +400,9 @@ def absorber(article, cls, category, stroke, w31, w41, we, vd, acc_class, picnam
         "w43": sig(w41 * 2.6, 3) if tank else w41,
         "we_min": we[0], "we_max": we[1], "time_return": return_time(stroke),
         "Q_max": q_max(w31, stroke) if qmax is None else qmax,
-        "vd_min": vd[0], "vd_max": vd[1], "temp_max": temp_max, "acc_class": acc_class,
+        "vd_min": vd[0], "vd_max": vd[1], "temp_max": temp_max,
+        "temp_min": HT_TEMP_MIN if "-HT" in article else TEMP_MIN[picname[:-4]],
+        "acc_class": acc_class,
         "picname": picname, "opt_lubricant": options[0], "opt_dirt": options[1],
         "opt_signal": options[2], "opt_pressure": options[3],
     }
@@ -380,6 +410,12 @@ def absorber(article, cls, category, stroke, w31, w41, we, vd, acc_class, picnam
 
 def total_window(w31):
     return w31 / 60.0, w31 * 45.0
+
+
+def single_window(w31):
+    """Effective-mass range of a body sold in one variant: the middle of the family's range."""
+    lo, hi = total_window(w31)
+    return sig(lo * 3), sig(hi / 3)
 
 
 def hardness_family(stem, cls, category, stroke, w31, w41, n, acc_class, picname, options,
@@ -457,9 +493,13 @@ def recommend_rows():
             rows += hardness_family("JVR4x16-%d" % stroke, "JVR4x16-%d" % stroke, 150, stroke,
                                     w31, w41, 2, "VR4", "vr4x16.png", (T, T, F, F), 70, (am, bv),
                                     EF_COMPACT, True)
-    for size, thread, stroke, w31, w41, _, cat in LARGE_BORE:
+    for size, stroke, w31, w41, _, cat in LARGE_BORE:
         rows += hardness_family("KS%d-%d" % (size, stroke), "KS%d-%d" % (size, stroke), cat,
-                                stroke, w31, w41, 3, thread, "ks_large.png", (T, T, F, F), 70,
+                                stroke, w31, w41, 3, "KS%d" % size, "ks_large.png", (T, T, F, F), 70,
+                                (1.5, 4), EF_COMPACT, True)
+    for bore, stroke, w31, w41, _ in HEAVY:
+        rows += hardness_family("KH%d-%d" % (bore, stroke), "KH%d-%d" % (bore, stroke), 0, stroke,
+                                w31, w41, 3, "KH%d" % bore, "kh_heavy.png", (T, T, F, F), 70,
                                 (1.5, 4), EF_COMPACT, True)
     for stroke_in, w31, w41, _ in INCH_SERIES:
         nominal = {1: 25, 2: 50, 3: 75}[stroke_in]
@@ -508,9 +548,12 @@ def recommend_prices():
             prices["VR4x16-%d-%d" % (stroke, d)] = (price, True)
             if stroke == 100:
                 prices["JVR4x16-%d-%d" % (stroke, d)] = (round(price * 1.05), F)
-    for size, _, stroke, _, _, price, _ in LARGE_BORE:
+    for size, stroke, _, _, price, _ in LARGE_BORE:
         for d in range(1, 4):
             prices["KS%d-%d-%d" % (size, stroke, d)] = (price, True)
+    for bore, stroke, _, _, price in HEAVY:
+        for d in range(1, 4):
+            prices["KH%d-%d-%d" % (bore, stroke, d)] = (price, True)
     for stroke_in, _, _, price in INCH_SERIES:
         for d in range(1, 4):
             prices["KU15x%d-%d" % (stroke_in, d)] = (price, True)
@@ -540,7 +583,7 @@ def adjust_rows():
         am, bv = COMPACT_ALPHA[stroke]
         art = "KEH%d%d" % (size, stroke)
         rows.append(absorber(art, "KEH%d-%d" % (size, stroke), cat, stroke, sig(w31 * 1.15, 3),
-                             sig(w41 * 1.1, 3), tuple(map(sig, total_window(w31))), (0.1, 4.5),
+                             sig(w41 * 1.1, 3), single_window(w31), (0.1, 4.5),
                              thread, "keh_adjust.png", (T, T, T, T), 70, am + 1, bv,
                              EF_ADJUST[0], EF_ADJUST[1], tank=True))
         prices[art] = (round(price * 1.25), True)
@@ -550,7 +593,7 @@ def adjust_rows():
         art = "KEP%d%d-M" % (size, stroke)
         # same class as the plain adjustable (hyphens differ; the rating removes them)
         rows.append(absorber(art, "KE-%d%d" % (size, stroke), cat, stroke, w31, w41,
-                             tuple(map(sig, total_window(w31))), (0.1, 4.5), thread,
+                             single_window(w31), (0.1, 4.5), thread,
                              "ke_adjust.png", (T, F, T, F), 70, am, bv, EF_ADJUST[0],
                              EF_ADJUST[1], tank=True))
         prices[art] = (round(price * 0.93), True)
@@ -683,7 +726,7 @@ def emergency_rows():
                                           ("ZWX50-800", "ZWX50", 800, 135000, 8400)):
         art = stem + "-WZFxxxx"
         row = absorber(art, stem + "-WZF", 0, stroke, w31, sig(w31 * 4, 3),
-                       (sig(w31 / 25.0), sig(w31 * 60.0)), (0.3, 6.0), acc, "zvz_safety.png",
+                       (sig(w31 / 5.0), sig(w31 * 60.0)), (0.3, 6.0), acc, "zvz_safety.png",
                        (T, T, F, F), 80, 1, 0, 1.0, 1.4)
         row["single_hit"] = True
         rows.append(row)
@@ -736,7 +779,7 @@ def obsolete_tables():
         am, bv = COMPACT_ALPHA[stroke]
         art = "KE%d%d-A" % (size, stroke)
         adj.append(absorber(art, "KE%d-%d" % (size, stroke), 2, stroke, sig(w31 * OBS_W31, 3),
-                            sig(w41 * OBS_W41, 3), tuple(map(sig, total_window(w31))), (0.1, 4.0),
+                            sig(w41 * OBS_W41, 3), single_window(w31), (0.1, 4.0),
                             thread, "ke_adjust.png", (T, F, T, F), 70, am, bv, EF_ADJUST[0],
                             EF_ADJUST[1]))
         prices[art] = (round(price * OBS_PRICE), F)
@@ -864,7 +907,8 @@ RATED_COMMENT = """Columns (units): stroke, stroke_nominal mm, stroke_inchnom in
 (alpha_bv: with pin guide, 0 = none); w31 J per stroke; w41 J/h plain, w42 J/h with oil tank,
 w43 J/h with oil circuit (types without a tank repeat w41); we_min/we_max effective mass kg;
 time_return s; Q_max permissible reaction force N (0 = no limit); vd_min/vd_max m/s;
-temp_max C; emergency_factor1 on w31 for emergency stops, emergency_factor2 for a single hit.
+temp_max C (highest, derates the energies per hour), temp_min C (lowest operating
+temperature: below it the result carries a note); emergency_factor1 on w31 for emergency stops, emergency_factor2 for a single hit.
 category: 0/1/2 every price region; other codes belong to one region's range (see calc_settings1);
 1000 + code marks a preferred type (framed in the result list).
 category2: 0 standard, 4 stainless (V4A), 2 reference rows never offered.
@@ -875,8 +919,8 @@ def comments_for(table):
     generated = "Generated by tools/catalogue/generate_catalogue.py; edit the series tables there."
     texts = {
         "Recommend": "Shock absorbers for regular operation (category 0): miniature, compact "
-                     "(KV/KR/KN/KVR/KRR), swivel (FKV), flange (VR4x16), large-bore (KS), inch "
-                     "(KU), high-temperature (-HT), stainless (-V4A) and custom (Wxxxx) types.",
+                     "(KV/KR/KN/KVR/KRR), swivel (FKV), flange (VR4x16), large-bore (KS), heavy "
+                     "industrial (KH), inch (KU), high-temperature (-HT), stainless (-V4A) and custom (Wxxxx) types.",
         "Recommend_obs": "Older shock absorbers for regular operation (category 0).",
         "Adjust": "Adjustable shock absorbers (category 2); regional heavy-duty types carry grey "
                   "categories, preset stock types 1000 + category.",
@@ -963,6 +1007,10 @@ def build(out_dir):
             if row["article"] not in prices:
                 raise SystemExit("no price for %s" % row["article"])
     rec_o, adj_o, soft_o, emr_o, prices_o = obsolete_tables()
+    for table, rows in (("Recommend", rec), ("Adjust", adj), ("Softcontact", soft),
+                        ("Emergency", emr), ("Recommend_obs", rec_o), ("Adjust_obs", adj_o),
+                        ("Softcontact_obs", soft_o), ("Emergency_obs", emr_o)):
+        forcelimits.respect_limits(table, rows)
 
     emit("Recommend", RATED_COLUMNS, rec)
     emit("Adjust", RATED_COLUMNS, adj)

@@ -7,7 +7,7 @@ Statement design (what the catalogue module and the rating rely on):
   * Every candidate statement reads its product table under the alias t1 and returns, by name:
     article, class, category, stroke, alpha_max, alpha_bv, w31, emergency_factor1,
     emergency_factor2, w41, w42, w43, we_min, we_max, time_return, Q_max, vd_min, vd_max,
-    temp_max, picname, acc_class, price, priceweb. It ends with its WHERE conditions, so that the
+    temp_max, temp_min, picname, acc_class, price, priceweb. It ends with its WHERE conditions, so that the
     order clause of the chosen sort order ("order by price, t1.stroke" ...) can follow it.
   * Price regions: a product row's category modulo 1000 is either the group's own code (0
     recommendation, 1 soft contact, 2 adjustable: sold in every region) or a range code of one
@@ -39,14 +39,14 @@ RATED_OUT = [
     "t1.article", "t1.class", "t1.category", "t1.stroke", "t1.alpha_max", "t1.alpha_bv",
     "t1.w31", "{ef1}", "t1.emergency_factor2", "t1.w41", "{w42}", "{w43}", "t1.we_min",
     "t1.we_max", "t1.time_return", "t1.Q_max", "t1.vd_min", "t1.vd_max", "t1.temp_max",
-    "t1.picname", "t1.acc_class", "p.price", "p.priceweb",
+    "t1.temp_min", "t1.picname", "t1.acc_class", "p.price", "p.priceweb",
 ]
 
 # Columns a union of product tables carries into the derived table t1.
 RAW_COLUMNS = (
     "article, class, category, category2, stroke, stroke_nominal, stroke_inchnom, alpha_max, "
     "alpha_bv, w31, emergency_factor1, emergency_factor2, w41, w42, w43, we_min, we_max, "
-    "time_return, Q_max, vd_min, vd_max, temp_max, picname, acc_class, opt_lubricant, opt_dirt, "
+    "time_return, Q_max, vd_min, vd_max, temp_max, temp_min, picname, acc_class, opt_lubricant, opt_dirt, "
     "opt_signal, opt_pressure"
 )
 

@@ -2,6 +2,7 @@
 // qelcalc: batch calculations from the command line. Binds libQellib.so from its own folder at
 // run time, like the graphical program, and prints the result rows as a table or as JSON.
 #include "CatalogueCommands.hpp"
+#include "NoFitReason.hpp"
 #ifdef QEL_PROJECT_COMMAND
 #include "ProjectCommand.hpp"
 #endif
@@ -128,13 +129,15 @@ std::string jsonText(const std::string& s) {
     return out + "\"";
 }
 
+// The defaults are those of the calculation window: its first sort order, 20 C, and the
+// environment text it builds without options (profile dampers on their current route).
 struct CalcOptions {
     std::string caseId;
     std::optional<int> category;
-    std::string env = "0000011";
+    std::optional<std::string> env;
     std::string currency = "EUR";
-    int cycles = 1, absorbers = 1, angular = 0, hitMode = 0, order = 0;
-    double mass1 = 0, mass2 = 0, stroke = 0, temperature = 0;
+    int cycles = 1, absorbers = 1, angular = 0, hitMode = 0, order = 1;
+    double mass1 = 0, mass2 = 0, stroke = 0, temperature = 20;
     std::vector<double> values{0, 0, 0, 0, 0};
     bool json = false;
     bool limits = false;
@@ -187,6 +190,8 @@ CalcOptions parseCalc(int argc, char** argv) {
         throw UsageError("calc needs --case");
     if (!o.category)
         throw UsageError("calc needs --category");
+    if (!o.env)
+        o.env = *o.category == 3 ? "0300011" : "0000011";
     return o;
 }
 
@@ -234,7 +239,7 @@ RowLimits askLimits(const qelload::QellibApi& api, int32_t row) {
 
 int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
     const std::u16string caseId = qel::utf::toUtf16(o.caseId);
-    const std::u16string env = qel::utf::toUtf16(o.env);
+    const std::u16string env = qel::utf::toUtf16(*o.env);
     const std::u16string currency = qel::utf::toUtf16(o.currency);
     Results r;
     const int32_t high = kRows - 1;
@@ -247,6 +252,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         r.stroke, high, r.weMin, high, r.weMax, high, r.price, high, r.priceWeb, high, r.notes,
         high, r.picture, high, r.spare, high, r.category, high, &r.error);
     const int rows = r.count < 0 ? 0 : (r.count > kRows ? kRows : r.count);
+    const std::string reason = qelcalc::noFitText(qelcalc::askNoFit(api));
     const std::vector<qelcalc::RowAccessories> accessories =
         o.accessories ? qelcalc::askAccessories(api, rows, o.edition, o.currency)
                       : std::vector<qelcalc::RowAccessories>{};
@@ -269,6 +275,11 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         const char* key;
         const double* values;
     };
+    // 99999 is the catalogue's marker of a missing price.
+    const auto isPrice = [&](const Field& f) {
+        return f.values == r.price || f.values == r.priceWeb;
+    };
+    const auto noPrice = [](double v) { return v == 99999; };
     const Field fields[] = {
         {"W1", r.W1},         {"W2", r.W2},           {"W3", r.W3},
         {"util", r.util},     {"W4", r.W4},           {"util_hour", r.utilHour},
@@ -283,12 +294,14 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
                           ",\n  \"category\": " + std::to_string(*o.category) +
                           ",\n  \"error\": " + std::to_string(r.error) +
                           ",\n  \"count\": " + (r.count < 0 ? "null" : std::to_string(r.count)) +
+                          (reason.empty() ? "" : ",\n  \"reason\": " + jsonText(reason)) +
                           ",\n  \"rows\": [";
         for (int i = 0; i < rows; ++i) {
             out += i ? ",\n    {" : "\n    {";
             out += "\"article\": " + jsonText(text(r.article[i]));
             for (const Field& f : fields)
-                out += std::string(", \"") + f.key + "\": " + jsonNum(f.values[i]);
+                out += std::string(", \"") + f.key + "\": " +
+                       (isPrice(f) && noPrice(f.values[i]) ? "null" : jsonNum(f.values[i]));
             out += ", \"notes\": " + jsonText(text(r.notes[i]));
             out += ", \"picture\": " + jsonText(text(r.picture[i]));
             out += ", \"category\": " +
@@ -325,6 +338,8 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
 
     std::printf("case %s, category %d: error code %d, %d row(s)\n", o.caseId.c_str(),
                 *o.category, r.error, r.count < 0 ? 0 : r.count);
+    if (!reason.empty())
+        std::printf("no product fits: %s\n", reason.c_str());
     if (rows == 0)
         return 0;
     const auto line = [&](const char* key, auto cell) {
@@ -336,6 +351,8 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
     line("article", [&](int i) { return text(r.article[i]); });
     for (const Field& f : fields)
         line(f.key, [&](int i) {
+            if (isPrice(f) && noPrice(f.values[i]))
+                return std::string("on request");
             return std::isnan(f.values[i]) ? std::string("-") : shortNum(f.values[i]);
         });
     line("category", [&](int i) {

@@ -50,6 +50,7 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.Qelforce, "Qelforce");
     resolve(api.Qelvd, "Qelvd");
     resolve(api.Qeloldnew, "Qeloldnew");
+    resolve(api.QelnoFitReason, "QelnoFitReason");
     if (!ok) {
         dlclose(handle);
         return false;

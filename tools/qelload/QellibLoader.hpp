@@ -26,6 +26,7 @@ struct QellibApi {
     decltype(&::Qelforce) Qelforce = nullptr;
     decltype(&::Qelvd) Qelvd = nullptr;
     decltype(&::Qeloldnew) Qeloldnew = nullptr;
+    decltype(&::QelnoFitReason) QelnoFitReason = nullptr;
 };
 
 class QellibLoader {
