@@ -258,6 +258,23 @@ private slots:
         });
     }
 
+    void deadEndNamesItsReasonUnderTheSpecialType() {
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            // 100 t at 5 m/s: 1.25 MJ per stroke, far above the largest product.
+            type(f, {"100000", "", "5", "1", "1"});
+            acceptConditions();
+            calculate(f);
+            QCOMPARE(entries(f), QStringList{TranslateKey(u"sondertype")});
+            auto* eye = f.findChild<QLabel*>(QStringLiteral("lblEyeCatcher"));
+            const QString opening = TranslateKey(u"KeineLoesungEnergieHub").section(u'%', 0, 0);
+            QVERIFY2(eye->isVisible() && eye->text().startsWith(opening) &&
+                         eye->text().contains(QStringLiteral("1250000")),
+                     qPrintable(eye->text()));
+            // No panel of zeros beside it.
+            QVERIFY(!f.findChild<QFrame*>(QStringLiteral("ergebnispanel"))->isVisible());
+        });
+    }
+
     void missingInputsAreNamed() {
         withCase(QStringLiteral("2"), [this](Tberechform& f) {
             acceptConditions();
@@ -441,6 +458,12 @@ private slots:
             f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
             QApplication::processEvents();
             f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_emergency.png")));
+        });
+        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+            type(f, {"100000", "", "5", "1", "1"});
+            acceptConditions();
+            calculate(f);
+            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_dead_end.png")));
         });
         withCase(QStringLiteral("6.1a"), [&dir](Tberechform& f) {
             type(f, {"20", "", "1", "100", "1", "30", "200"});
