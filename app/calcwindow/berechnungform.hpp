@@ -139,6 +139,8 @@ public:
     void ToolButton4xClick();
     // The "Info Druck" question; Yes unchecks the option, any other answer checks it.
     void actnInfoDruckExecute();
+    // Marks the conditions of use as accepted in this window (headless prints).
+    void acceptConditionsOfUse() { m_conditionsAccepted = true; }
     // What the window shows, as the input of a print.
     reports::ReportInput reportInput() const;
 

@@ -237,6 +237,32 @@ private slots:
         });
     }
 
+    // A stored project printed by the program without a window.
+    void headlessPrintOfAStoredProject() {
+        const QString project = m_dir.filePath(QStringLiteral("case2.txt"));
+        withCase(QStringLiteral("2"), [&](Tberechform& f) {
+            calculateCase2(f);
+            QVERIFY(f.saveProjectAs(project));
+        });
+        const QString out = m_dir.filePath(QStringLiteral("headless.pdf"));
+        QProcess qelprog;
+        qelprog.start(QStringLiteral(QEL_PROGRAM_DIR "/qelprog"),
+                      {QStringLiteral("--print-pdf"), out, QStringLiteral("--kind"),
+                       QStringLiteral("A1"), project});
+        QVERIFY(qelprog.waitForFinished(60000));
+        QCOMPARE(qelprog.exitCode(), 0);
+        QCOMPARE(pdfPages(out), 2);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(pdfText(f.readAll(), m_dir.path(), QStringLiteral("headless_copy.pdf"))
+                    .contains(QStringLiteral("Muster Fördertechnik AG")));
+        // Bad arguments end with status 2.
+        qelprog.start(QStringLiteral(QEL_PROGRAM_DIR "/qelprog"),
+                      {QStringLiteral("--print-pdf"), out, QStringLiteral("--kind"), QStringLiteral("X"), project});
+        QVERIFY(qelprog.waitForFinished(60000));
+        QCOMPARE(qelprog.exitCode(), 2);
+    }
+
     // Renders the reports of case 2 in every language to PDF when QEL_SCREENSHOT_DIR names a
     // folder (pdftoppm turns them into pictures for a look).
     void reportsInEveryLanguage() {

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// Printing a stored project without a window on screen, for batch work:
+//
+//   qelprog --print-pdf OUT.pdf --kind A|T|A1 PROJECTFILE
+#pragma once
+
+#include <QStringList>
+
+// Whether the arguments ask for a headless print.
+bool isHeadlessPrint(const QStringList& args);
+// Opens the project as the main window does (its case, inputs and options), calculates it,
+// chooses its stored type and writes the report of `--kind` as a PDF file. Messages go to the
+// error output. Returns the exit status: 0 written, 1 failure, 2 bad arguments.
+int runHeadlessPrint(const QStringList& args);
