@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // qelprog: the shock-absorber selection program.
 #include "calcwindow/HeadlessPrint.hpp"
+#include "dialogs/Accessories.hpp"
 #include "shell/Links.hpp"
 #include "shell/ProgramFolder.hpp"
 #include "shell/Splash.hpp"
@@ -34,6 +35,8 @@ int main(int argc, char* argv[]) {
     // The information window lives for the whole run and is shown on demand.
     auto* splash = new TSplashForm(&mainWindow);
     mainWindow.setInformationWindow(splash);
+    // So does the accessories window, which shows the accessory lists of the results.
+    new TfrmAccessories(&mainWindow);
     mainWindow.show();
     return QApplication::exec();
 }

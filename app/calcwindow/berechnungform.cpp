@@ -38,6 +38,7 @@ Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
     buildToolBar();
     buildProjectCommands();
     buildPrintCommands();
+    buildResultCommands();
     buildCaseArea();
     buildInputs();
     buildGroupSelector();
@@ -46,6 +47,8 @@ Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
     buildClampingInputs();
     buildEmergencyStop();
     buildResults();
+    connectModules();
+    connectAccessories();
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -165,13 +168,7 @@ void Tberechform::FormActivate() {
     if (m_caseId == u"5" || m_caseId == u"6.2" || m_caseId == u"6.2a" || m_caseId == u"7" ||
         m_caseId == u"8" || m_caseId == u"9")
         m_actTalix->setEnabled(false);
-    const QString force = TranslateKey(u"fall2st6");
-    const QString friction = TranslateKey(u"fall4st6");
-    m_rows[6].st->setCursor(m_rows[6].st->text() == force ? Qt::PointingHandCursor
-                                                          : Qt::ArrowCursor);
-    const QString row6 = m_rows[5].st->text();
-    m_rows[5].st->setCursor(row6 == force || row6 == friction ? Qt::PointingHandCursor
-                                                              : Qt::ArrowCursor);
+    updateDescriptionLinks();
     if (m_printPreviewMarker == u"nein") {
         m_statusTime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
         m_statusDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));

@@ -10,6 +10,7 @@
 // (berechnungformServices.cpp). The window maps its widgets to the plain classes of app/bridge, which hold the rules.
 #pragma once
 
+#include "bridge/Accessories.hpp"
 #include "bridge/Assign.hpp"
 #include "bridge/Limits.hpp"
 #include "bridge/NoFit.hpp"
@@ -26,6 +27,7 @@
 
 #include <array>
 
+struct CalculatorContext;
 class QAction;
 class QActionGroup;
 class QCheckBox;
@@ -143,6 +145,11 @@ public:
     void acceptConditionsOfUse() { m_conditionsAccepted = true; }
     // What the window shows, as the input of a print.
     reports::ReportInput reportInput() const;
+    // `setQelaccessories`: prepares the accessory lists of the shown result list.
+    void setQelaccessories();
+    // The accessories chosen for the chosen result row (prepares the lists when needed); what
+    // the prints read.
+    std::vector<bridge::ChosenAccessory> chosenAccessories();
 
     // ---- project files (berechnungformProject.cpp) ----
     // The window's case, inputs, options and chosen type as a project.
@@ -239,6 +246,8 @@ private:
     // berechnungformMenus.cpp
     void buildMenus();
     void buildToolBar();
+    // Typen-Info, Zubehör and the logo, after the project and print commands.
+    void buildResultCommands();
     void setMenuTexts();
     void fillSortOrders();
     int SortIndex() const;
@@ -260,6 +269,29 @@ private:
     void chooseAndPrint(QAction* kind);
     void printReport(reports::ReportKind kind);
     std::vector<reports::ReportAccessory> chosenRowAccessories() const;
+    // Withdraws the results before a calculator opens: hides the result list, the steepness
+    // label, the result panel and the highlight box, then `buttonaus`.
+    void withdrawForModule();
+    // berechnungformModules.cpp
+    void connectModules();
+    // Hand cursors on the row descriptions that open a calculator; "Reibwerte" in Module.
+    void updateDescriptionLinks();
+    void descriptionClicked(int row);
+    CalculatorContext calculatorContext() const;
+    // Puts a calculator's value into an input row as if it had been typed.
+    void takeOverValue(int row, const QString& text);
+    void openForceCalculator();
+    void openSpeedCalculator();
+    void openDropHeightCalculator();
+    void openFrictionTable();
+    // berechnungformAccessories.cpp
+    void connectAccessories();
+    void openAccessories();
+    void openTypeInfo();
+    // Opens a document of the catalogue folder; when that fails, offers to pick the file.
+    bool openDocument(const QString& file);
+    void noteClicked();
+    void updateNoteLinks();
 
     // case
     QString m_caseId;
@@ -294,6 +326,7 @@ private:
     bridge::NoFitFigures m_noFit; // why the last calculation found no product
     bridge::PanelLayout m_layout;
     int m_chosenRow = 0;
+    int m_chosenArticleIndex = -1; // the chosen type in the product texts, -1 for none
     bool m_clickShown = false; // the press of the current click has shown the entry
 
     // case area
@@ -376,8 +409,17 @@ private:
     // menus, tool bar, status bar
     QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
-    QAction* m_miZurueck = nullptr;
     QAction* m_miProjektSpeichern = nullptr;
+    QAction* m_miBeenden = nullptr;
+    QAction* m_miTB = nullptr;
+    QAction* m_miInfoUeberx = nullptr;
+    QToolButton* m_ToolButton1 = nullptr; // Module: drop-down of the calculators
+    QMenu* m_moduleMenu = nullptr;
+    QAction* m_miAntriebskraftberechnen = nullptr;
+    QAction* m_miGeschwindigkeitberechnen = nullptr;
+    QAction* m_miFallhoeheGeschwindigkeit = nullptr;
+    QAction* m_miReibwerte = nullptr;
+    QLabel* m_Imagelogo = nullptr;
     QAction* m_miTechnicalData = nullptr;
     QAction* m_miHubVorwahl = nullptr;
     QAction* m_miAlteTypen = nullptr;

@@ -99,8 +99,6 @@ void Tberechform::buildInputs() {
     grid->setRowStretch(kInputRows, 1);
     // Row 2 (m max) has no description of its own and starts hidden.
     m_rows[1].setVisible(false);
-    // Clicks on descriptions: row 6 withdraws the results (its calculators come with them).
-    m_rows[5].st->installEventFilter(this);
 
     // Moment of inertia or mass (cases 5, 7, 8, 9).
     m_rgjv = new QGroupBox(this);
@@ -321,9 +319,16 @@ bool Tberechform::eventFilter(QObject* watched, QEvent* event) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             return filterKey(edit, static_cast<QKeyEvent*>(event));
     }
-    if (event->type() == QEvent::MouseButtonRelease && watched == m_rows[5].st) {
-        resetResultList();
-        return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_lblEyeCatcher || watched == m_lblHighlight) {
+            noteClicked();
+            return false;
+        }
+        for (int row : {3, 6, 7})
+            if (watched == m_rows[static_cast<size_t>(row - 1)].st) {
+                descriptionClicked(row);
+                return false;
+            }
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == m_stStart || watched == m_hauptimage)) {

@@ -4,17 +4,26 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "dialogs/Nutzung.hpp"
+#include "shell/AppStyle.hpp"
+#include "shell/InformationWindow.hpp"
 #include "shell/LibraryBinder.hpp"
+#include "shell/Links.hpp"
+#include "shell/ProgramFolder.hpp"
+#include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 void Tberechform::buildMenus() {
     m_menuBar = new QMenuBar(this);
@@ -25,9 +34,9 @@ void Tberechform::buildMenus() {
     m_miProjektSpeichern = datei->addAction(QStringLiteral("Projekt Speichern"));
     m_miProjektSpeichern->setObjectName(QStringLiteral("miProjektSpeichern"));
     connect(m_miProjektSpeichern, &QAction::triggered, this, &Tberechform::miProjektspeichernxClick);
-    m_miZurueck = datei->addAction(QString::fromUtf8("Zurück"));
-    m_miZurueck->setObjectName(QStringLiteral("miZurueck"));
-    connect(m_miZurueck, &QAction::triggered, this, &QDialog::reject);
+    m_miBeenden = datei->addAction(QStringLiteral("Beenden"));
+    m_miBeenden->setObjectName(QStringLiteral("miBeenden"));
+    connect(m_miBeenden, &QAction::triggered, this, &QDialog::reject);
 
     QMenu* settingsMenu = m_menuBar->addMenu(QStringLiteral("Einstellungen"));
     settingsMenu->setObjectName(QStringLiteral("mEinstellungen"));
@@ -46,7 +55,8 @@ void Tberechform::buildMenus() {
         if (m_berechbtn->isEnabled())
             calculateIfClean();
     });
-    m_actnInfoDruck = settingsMenu->addAction(QStringLiteral("Info Druck"));
+    // "Info Druck" is a choice of the print drop-down (berechnungformPrint.cpp).
+    m_actnInfoDruck = new QAction(QStringLiteral("Info Druck"), this);
     m_actnInfoDruck->setObjectName(QStringLiteral("actnInfoDruck"));
     m_actnInfoDruck->setCheckable(true);
     // Unit-system switches; they follow the program-wide unit systems when a case is picked,
@@ -63,28 +73,89 @@ void Tberechform::buildMenus() {
 
     QMenu* info = m_menuBar->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("mInfo"));
+    m_miTB = info->addAction(QStringLiteral("Technische Berater"));
+    m_miTB->setObjectName(QStringLiteral("miTB"));
+    connect(m_miTB, &QAction::triggered, this, [] { openAdviserList(); });
     m_miNutzung = info->addAction(QStringLiteral("Nutzungsbedingungen"));
     m_miNutzung->setObjectName(QStringLiteral("miNutzung"));
     connect(m_miNutzung, &QAction::triggered, this, &Tberechform::openConditionsOfUse);
+    m_miInfoUeberx = info->addAction(QString::fromUtf8("Info über"));
+    m_miInfoUeberx->setObjectName(QStringLiteral("miInfoUeberx"));
+    connect(m_miInfoUeberx, &QAction::triggered, this, [this] { showInformationWindow(this); });
 }
+
+namespace {
+
+// A tool button of the bar for `action`, named as the window's controls are.
+QToolButton* namedButton(QToolBar* bar, QAction* action, const char* name) {
+    bar->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
 
 void Tberechform::buildToolBar() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setGeometry(0, 24, width(), 34);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* back = m_toolBar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QString());
+    QAction* back = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
     back->setObjectName(QStringLiteral("tbZurueck"));
     connect(back, &QAction::triggered, this, &QDialog::reject);
-    // Commands that follow the results: enabled while results are shown.
-    m_actTypenInfo = new QAction(this);
-    m_actTypenInfo->setObjectName(QStringLiteral("actTypenInfo"));
+    namedButton(m_toolBar, back, "ToolButton2");
+
+    // Module: the calculators; the button itself only opens its list.
+    m_moduleMenu = new QMenu(this);
+    m_moduleMenu->setObjectName(QStringLiteral("pmModule"));
+    m_miAntriebskraftberechnen = m_moduleMenu->addAction(QString());
+    m_miAntriebskraftberechnen->setObjectName(QStringLiteral("miAntriebskraftberechnen"));
+    m_miGeschwindigkeitberechnen = m_moduleMenu->addAction(QString());
+    m_miGeschwindigkeitberechnen->setObjectName(QStringLiteral("miGeschwindigkeitberechnen"));
+    m_miFallhoeheGeschwindigkeit = m_moduleMenu->addAction(QString());
+    m_miFallhoeheGeschwindigkeit->setObjectName(QStringLiteral("miFallhoeheGeschwindigkeit"));
+    m_miReibwerte = m_moduleMenu->addAction(QString());
+    m_miReibwerte->setObjectName(QStringLiteral("miReibwerte"));
+    m_miReibwerte->setVisible(false);
+    auto* module = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
+    module->setObjectName(QStringLiteral("actModule"));
+    module->setMenu(m_moduleMenu);
+    m_ToolButton1 = namedButton(m_toolBar, module, "ToolButton1");
+    m_ToolButton1->setPopupMode(QToolButton::InstantPopup);
+
+    // The print kinds; the print commands (berechnungformPrint.cpp) put them into their
+    // drop-down.
     m_actDruckA = new QAction(this);
     m_actDruckA->setObjectName(QStringLiteral("actnDruckA"));
-    m_actZubehoer = new QAction(this);
-    m_actZubehoer->setObjectName(QStringLiteral("actZubehoer"));
     m_actDruckT = new QAction(this);
     m_actDruckT->setObjectName(QStringLiteral("actnDruckT"));
+}
+
+void Tberechform::buildResultCommands() {
+    // Commands that follow the results: enabled while results are shown.
+    m_actTypenInfo = new QAction(style()->standardIcon(QStyle::SP_FileIcon), QString(), this);
+    m_actTypenInfo->setObjectName(QStringLiteral("actTypenInfo"));
+    namedButton(m_toolBar, m_actTypenInfo, "ToolButton5");
+    m_actZubehoer = new QAction(style()->standardIcon(QStyle::SP_DirIcon), QString(), this);
+    m_actZubehoer->setObjectName(QStringLiteral("actZubehoer"));
+    namedButton(m_toolBar, m_actZubehoer, "ToolButton6");
+
+    // The maker's logo at the right end: a click opens the maker's web site.
+    auto* spacer = new QWidget(m_toolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolBar->addWidget(spacer);
+    auto* logo = new ClickableLabel(m_toolBar);
+    logo->setObjectName(QStringLiteral("Imagelogo"));
+    logo->setCursor(Qt::PointingHandCursor);
+    QPixmap picture(shellSettings().PictureFolder + QStringLiteral("qel_logo.png"));
+    if (picture.isNull())
+        picture.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+    if (!picture.isNull())
+        logo->setPixmap(picture.scaledToHeight(22, Qt::SmoothTransformation));
+    connect(logo, &ClickableLabel::clicked, this, [] { openMakerWebSite(); });
+    m_toolBar->addWidget(logo);
+    m_Imagelogo = logo;
 }
 
 void Tberechform::setMenuTexts() {
@@ -95,12 +166,22 @@ void Tberechform::setMenuTexts() {
     title("mDatei", u"c_Datei");
     title("mEinstellungen", u"c_Einstellungen");
     title("mInfo", u"c_Info");
-    m_miZurueck->setText(TranslateKey(u"c_zurueck"));
     m_miProjektSpeichern->setText(TranslateKey(u"c_ProjektSpeichern"));
-    if (QAction* back = m_toolBar->findChild<QAction*>(QStringLiteral("tbZurueck"))) {
+    m_miBeenden->setText(TranslateKey(u"c_Beenden"));
+    m_miTB->setText(TranslateKey(u"c_TechnischeBerater"));
+    m_miInfoUeberx->setText(TranslateKey(u"c_InfoUeber"));
+    if (QAction* back = findChild<QAction*>(QStringLiteral("tbZurueck"))) {
         back->setText(TranslateKey(u"c_zurueck"));
         back->setToolTip(TranslateKey(u"h_zurueck"));
     }
+    m_ToolButton1->defaultAction()->setText(TranslateKey(u"c_module"));
+    m_ToolButton1->defaultAction()->setToolTip(TranslateKey(u"h_module"));
+    m_miAntriebskraftberechnen->setText(TranslateKey(u"c_AntriebskraftBerechnen"));
+    m_miGeschwindigkeitberechnen->setText(TranslateKey(u"c_GeschwindigkeitBerechnen"));
+    m_miFallhoeheGeschwindigkeit->setText(TranslateKey(u"c_Fallhoehe") + QStringLiteral(" / ") +
+                                          TranslateKey(u"c_geschwform"));
+    m_miReibwerte->setText(TranslateKey(u"fall4st6"));
+    m_Imagelogo->setToolTip(TranslateKey(u"h_VerbindungWebPage"));
     m_miTechnicalData->setText(TranslateKey(u"c_TechnischeDaten") + u'/' +
                                TranslateKey(u"c_Ergebnisse"));
     m_miHubVorwahl->setText(TranslateKey(u"c_Hub") + QStringLiteral(" - ") +
@@ -160,4 +241,12 @@ bool Tberechform::openConditionsOfUse() {
     dialog.exec();
     m_conditionsAccepted = dialog.accepted();
     return m_conditionsAccepted;
+}
+
+void Tberechform::withdrawForModule() {
+    m_stdtypen->hide();
+    m_Steigenetypen->hide();
+    m_ergebnispanel->hide();
+    m_highlightBox->hide();
+    buttonaus();
 }

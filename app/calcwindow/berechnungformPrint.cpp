@@ -106,6 +106,8 @@ void Tberechform::actnInfoDruckExecute() {
 }
 
 void Tberechform::printReport(ReportKind kind) {
+    if (!m_accessoryListPrepared && m_chosenRow >= 1)
+        setQelaccessories();
     const reports::ReportInput in = reportInput();
     const reports::Report report = reports::buildReport(in, kind);
     // The clock stands still while the preview is open.
@@ -197,7 +199,12 @@ reports::ReportInput Tberechform::reportInput() const {
 }
 
 std::vector<reports::ReportAccessory> Tberechform::chosenRowAccessories() const {
-    // The accessory lists of the result rows are not kept by the window yet; a print lists
-    // no accessories until they are.
-    return {};
+    // The accessories chosen for the chosen row in the accessories window (or recommended);
+    // printReport prepares the lists first.
+    std::vector<reports::ReportAccessory> out;
+    if (!m_accessoryListPrepared)
+        return out;
+    for (const bridge::ChosenAccessory& a : bridge::accessoryLists().chosenAccessories(m_chosenRow - 1))
+        out.push_back({a.article, a.description, a.typeExt, a.picture, true});
+    return out;
 }

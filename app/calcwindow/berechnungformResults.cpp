@@ -348,6 +348,7 @@ void Tberechform::ShowChosenRow() {
     in.settingsFile = settings::qelberecPath(programFolder());
     in.separator = decimalSeparator();
     const ChosenRowDisplay d = showChosenRow(m_results, in);
+    m_chosenArticleIndex = d.chosenArticleIndex;
 
     for (int i = 0; i < bridge::kPanelRows; ++i)
         if (d.values[static_cast<size_t>(i)])
@@ -380,6 +381,7 @@ void Tberechform::ShowChosenRow() {
         m_lblEyeCatcher->show();
         m_ergebnispanel->setVisible(in.fixedStroke);
     }
+    updateNoteLinks();
     m_highlightBox->setVisible(!d.highlightText.trimmed().isEmpty());
     m_panel[11].description->setStyleSheet(
         d.angleRowYellow ? QStringLiteral("background: yellow;") : QString());

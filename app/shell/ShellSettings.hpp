@@ -35,6 +35,7 @@ struct ShellSettings {
     QString pistonDiameter;
     QString rodDiameter;
     QString drivePressure = QStringLiteral("6");
+    QString cylinderDesignation;                // the standard cylinder chosen with them
     ProjectData project;
     int charset = 1;                            // the platform's default character set
     QString CaseId;                             // the case picked last ("6.1a")
