@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Accessories.hpp"
 
+#include "reports/ReportInput.hpp"
 #include "shell/InformationWindow.hpp"
+#include "shell/ProgramFolder.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
 
@@ -91,6 +93,14 @@ public:
     }
 };
 
+// The file of a catalogue picture in "acc" or "sha" of the picture folder; empty for none.
+QString pictureFile(const QString& sub, const QString& name) {
+    const QString folder = shellSettings().PictureFolder.isEmpty()
+                               ? inProgramFolder(QStringLiteral("pictures")) + u'/'
+                               : shellSettings().PictureFolder;
+    return reports::catalogPicturePath(folder, sub, name);
+}
+
 // A picture fitted into its label, or none when the file cannot be loaded.
 void showPicture(QLabel* label, const QString& file) {
     QPixmap pixmap;
@@ -168,13 +178,6 @@ TfrmAccessories& TfrmAccessories::instance(QWidget* parent) {
         if (auto* window = qobject_cast<TfrmAccessories*>(w))
             return *window;
     return *new TfrmAccessories(parent);
-}
-
-QString TfrmAccessories::pictureFile(const QString& folder, const QString& name) {
-    if (name.trimmed().isEmpty())
-        return {};
-    const QString base = shellSettings().PictureFolder + folder + u'/' + name.trimmed();
-    return QFileInfo(name).suffix().isEmpty() ? base + QStringLiteral(".jpg") : base;
 }
 
 void TfrmAccessories::rebuild() {

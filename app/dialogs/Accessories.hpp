@@ -32,10 +32,6 @@ public:
     int shownGrid() const { return m_tabelle - 1; }
     QTableView* view(int index) const;
 
-    // Picture file of a picture name in a folder of the picture folder ("acc", "sha"): the name
-    // as it stands when it carries an extension, otherwise with ".jpg".
-    static QString pictureFile(const QString& folder, const QString& name);
-
     // Double click or space on a row of the shown grid.
     void chooseRow(int row);
     // A row was selected: its article and picture are shown.

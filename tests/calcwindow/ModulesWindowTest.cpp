@@ -166,6 +166,9 @@ private slots:
                 QVERIFY(pick > 0);
                 v->setCurrentIndex(v->model()->index(pick, 0));
                 QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblZubehoer"))->text(), g->cell(bridge::AccArticle, pick));
+                // The pictures of the type and of the selected accessory.
+                QVERIFY(!w.findChild<QLabel*>(QStringLiteral("imgTyp"))->pixmap().isNull());
+                QVERIFY(!w.findChild<QLabel*>(QStringLiteral("imgZubehoer"))->pixmap().isNull());
                 QTest::keyClick(v, Qt::Key_Space);
                 chosenArticle = g->cell(bridge::AccArticle, pick);
                 shown = true;
