@@ -8,6 +8,7 @@
 #include "TableFile.hpp"
 #include "sqlfill.hpp"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -133,9 +134,10 @@ void TdmProducts::preselect_accessories(int tmp_PROG_VERSION, const std::string&
         if (tmp_PROG_VERSION == 3)
             replaceColumn(sql, "t1.article", "t1.article_NA");
         tmp_sql = sql;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         tmp_sql.clear();
         q.close();
+        noteFailure(e.what());
     }
     m_accessorySql = tmp_sql;
     m_adsqAccessories.close();
@@ -186,8 +188,9 @@ AccessoryList TdmProducts::accessoryList(int row, const std::string& separator) 
             e.code = suitabilityCode(m_state, row, r);
             list.push_back(std::move(e));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         list.clear();
+        noteFailure(e.what());
     }
     q.close();
     return list;
@@ -196,10 +199,12 @@ AccessoryList TdmProducts::accessoryList(int row, const std::string& separator) 
 std::vector<AccessoryList> TdmProducts::accessoriesOfRows(int edition, const std::string& currency,
                                                           const std::string& separator) {
     const dbc::StatementBatch batch; // each file checked once for all statements of the call
+    m_failure.clear();
     std::string sql;
     preselect_accessories(edition, currency, sql);
     std::vector<AccessoryList> rows;
-    const int count = m_state.storedCount();
+    // The rows the last calculation returned; limit calls move CandidateIndex but not these.
+    const int count = std::clamp(m_state.CandidateRows, 0, qel::kCandidateSlots);
     for (int row = 1; row <= count; ++row) {
         const AccessoryList all = accessoryList(row, separator);
         // Type extensions first, then the suitable grades "1" and "2", then the unsuitable "0".

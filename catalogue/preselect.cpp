@@ -229,6 +229,7 @@ void TdmProducts::preselect_data(const std::string& environmenttmp,
     const dbc::StatementBatch batch; // each file checked once for all statements of the call
     qel::CalcState& s = m_state;
     m_trace = PreselectTrace{};
+    m_failure.clear();
     m_adsqPreselect.close();
 
     s.AdjustGroup = categorytmp == 0 && xtmp > 0;
@@ -245,6 +246,7 @@ void TdmProducts::preselect_data(const std::string& environmenttmp,
         // A missing table or folder, a wrong password, an invalid statement: no records.
         recordCount = 0;
         m_trace.failure = e.what();
+        noteFailure(e.what());
         m_adsqPreselect.close();
     }
     m_trace.recordCount = recordCount;

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 
+#include <unistd.h>
+
 namespace qelcat {
 
 namespace {
@@ -100,6 +102,17 @@ int warmUpTables() {
         }
     }
     return read;
+}
+
+void TdmProducts::noteFailure(const std::string& why) {
+    if (!m_failure.empty())
+        return;
+    m_failure = why;
+    // Without the alias file every alias names a folder of its own name, which does not
+    // exist: say what is really missing.
+    const std::string aliases = dbc::programFolder() + "/aliases.ini";
+    if (::access(aliases.c_str(), F_OK) != 0)
+        m_failure += " (the alias file \"" + aliases + "\" is missing)";
 }
 
 TdmProducts& dmProducts() {

@@ -117,7 +117,15 @@ public:
                             int tmp_setting, int tmp_lang, int tmp_prodgrp,
                             const std::string& tmp_spname);
 
+    // Why the last operation (preselection, accessories, strokes, sort orders, statistics)
+    // came back empty or changed nothing for a reason other than "nothing fits": a table that
+    // cannot be opened and why, a missing password picture or alias file, a statistics file
+    // that cannot be written. Empty when nothing failed; each operation starts it afresh.
+    const std::string& lastFailure() const { return m_failure; }
+
 private:
+    // Records the first failure of an operation, with a hint when the alias file is missing.
+    void noteFailure(const std::string& why);
     // Folder of the preselection and accessory statements: the location rule, or while the
     // older types are on the alias path made absolute.
     std::string statementFolder(const char* alias, const char* fixedFolder) const;
@@ -135,6 +143,7 @@ private:
     // The accessory statement of the last preselect_accessories and its table suffix.
     std::string m_accessorySql;
     std::string m_accessorySuffix;
+    std::string m_failure;
 };
 
 // The library's one data module, working on the library's calculation state. libQellib

@@ -4,18 +4,24 @@
 #include "productdata.hpp"
 
 #include "Locations.hpp"
+#include "RegularFile.hpp"
 
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <chrono>
+#include <limits>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +32,77 @@ namespace {
 // Root element of a statistics file that this library starts itself.
 constexpr const char* kStatsRoot = "statsOSA";
 constexpr const char* kStatsFolder = "data_stats";
+// Largest statistics file read: a record takes about 300 bytes, so this is more than 100 000
+// records, far beyond what years of counting produce.
+constexpr std::size_t kMaxStatsBytes = std::size_t{32} << 20;
+// How long a writer waits for another one to finish, at most.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
+// The exclusive lock of one statistics file, held on a hidden ".<name>.lock" beside it from
+// before the file is read until after it is replaced, so that parallel writers (several
+// processes of a server, say) each add their count and none is lost. The lock goes with the
+// process, also when it is killed.
+class StatsLock {
+public:
+    explicit StatsLock(const std::filesystem::path& file) {
+        const std::string lockPath =
+            (file.parent_path() / ("." + file.filename().string() + ".lock")).string();
+        m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (m_fd < 0)
+            throw std::runtime_error("\"" + lockPath + "\" cannot be created");
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                throw std::runtime_error("\"" + lockPath + "\" cannot be locked");
+            if (std::chrono::steady_clock::now() > until)
+                throw std::runtime_error("\"" + file.string() +
+                                         "\" is being written by another program");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~StatsLock() {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    StatsLock(const StatsLock&) = delete;
+    StatsLock& operator=(const StatsLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Temporary files ".<name>.XXXXXX" of writers that were killed before their rename. Only a
+// writer holding the lock creates one, so under the lock every such file is a leftover.
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = "." + file.filename().string() + ".";
+    const std::string folder = file.parent_path().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
+
+// The count of a record: decimal digits only, 1 to INT64_MAX - 1 so that one more still fits.
+// Anything else (a sign, a fraction, an overflow) is refused: the file stays as it is.
+long long checkedCount(const std::string& text, const std::string& file) {
+    long long count = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto res = std::from_chars(first, last, count);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || res.ec != std::errc() ||
+        res.ptr != last)
+        throw std::runtime_error("\"" + file + "\": the count \"" + text +
+                                 "\" is not a whole number");
+    if (count >= std::numeric_limits<long long>::max())
+        throw std::runtime_error("\"" + file + "\": the count \"" + text +
+                                 "\" cannot grow any further");
+    return count;
+}
 
 std::string nowText() {
     const std::time_t now = std::time(nullptr);
@@ -101,31 +178,42 @@ std::string statisticsRegion(int setting, int lang) {
 bool TdmProducts::editOnlineStatsXML(int tmp_year, int tmp_month, const std::string& tmp_region,
                                      int tmp_setting, int tmp_lang, int tmp_prodgrp,
                                      const std::string& tmp_spname) {
+    m_failure.clear();
     try {
         for (unsigned char ch : tmp_spname)
             if (ch < 0x20 || ch == 0x7f)
-                return false; // XML cannot hold it: the file would become unreadable
+                throw std::runtime_error("the name holds a control character, which the "
+                                         "statistics file cannot hold");
         const std::filesystem::path folder =
             std::filesystem::path(dbc::programFolder()) / kStatsFolder;
         std::filesystem::create_directories(folder);
-        const std::string file =
-            (folder / (tmp_spname.empty() ? "statsosa.xml" : "statsosaex.xml")).string();
+        const std::filesystem::path path =
+            folder / (tmp_spname.empty() ? "statsosa.xml" : "statsosaex.xml");
+        const std::string file = path.string();
+
+        const StatsLock lock(path);
+        removeStaleTemporaries(path);
 
         pugi::xml_document doc;
-        if (std::filesystem::exists(file)) {
+        const qel::files::FileContents old = qel::files::readRegularFile(file, kMaxStatsBytes);
+        if (old.ok()) {
             const pugi::xml_parse_result parsed =
-                doc.load_file(file.c_str(), pugi::parse_full & ~pugi::parse_ws_pcdata);
+                doc.load_buffer(old.bytes.data(), old.bytes.size(),
+                                pugi::parse_full & ~pugi::parse_ws_pcdata);
             if (!parsed)
-                return false;
-        } else {
+                throw std::runtime_error("\"" + file + "\" is no readable XML file (" +
+                                         parsed.description() + ")");
+        } else if (old.status == qel::files::ReadStatus::Missing) {
             pugi::xml_node decl = doc.append_child(pugi::node_declaration);
             decl.append_attribute("version") = "1.0";
             decl.append_attribute("encoding") = "UTF-8";
             doc.append_child(kStatsRoot);
+        } else {
+            throw std::runtime_error(old.message);
         }
         pugi::xml_node root = doc.document_element();
         if (!root)
-            return false;
+            throw std::runtime_error("\"" + file + "\" has no root element");
 
         std::string id = std::to_string(tmp_year) + "_" + std::to_string(tmp_month) + "_" +
                          tmp_region + "_" + std::to_string(tmp_setting) + "_" +
@@ -142,13 +230,7 @@ bool TdmProducts::editOnlineStatsXML(int tmp_year, int tmp_month, const std::str
 
         const std::string now = nowText();
         if (record) {
-            const std::string countText = record.child("count").text().get();
-            long long count = 0;
-            const auto res =
-                std::from_chars(countText.data(), countText.data() + countText.size(), count);
-            if (countText.empty() || res.ec != std::errc() ||
-                res.ptr != countText.data() + countText.size())
-                return false;
+            const long long count = checkedCount(record.child("count").text().get(), file);
             setChildText(record, "count", std::to_string(count + 1));
             setChildText(record, "lastcall", now);
         } else {
@@ -171,7 +253,8 @@ bool TdmProducts::editOnlineStatsXML(int tmp_year, int tmp_month, const std::str
                  pugi::encoding_utf8);
         writeAtomically(file, out.str());
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_failure = std::string("The usage statistics cannot be counted: ") + e.what();
         return false;
     }
 }

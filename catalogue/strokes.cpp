@@ -35,6 +35,7 @@ std::vector<std::string> TdmProducts::getStrokes(int categorytmp, const std::str
     const dbc::StatementBatch batch; // each file checked once for all statements of the call
     dbc::Query& q = m_adsqPreselect;
     q.close();
+    m_failure.clear();
     const bool old = m_state.OldTypes;
     const std::string suffix = old ? kObsSuffix : "";
     const std::string G = " group by ";
@@ -96,8 +97,9 @@ std::vector<std::string> TdmProducts::getStrokes(int categorytmp, const std::str
                 list.push_back(displayNumber(q.number(K), separator));
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         list.assign(1, "Auto");
+        noteFailure(e.what());
     }
     q.close();
     return list;
@@ -106,18 +108,26 @@ std::vector<std::string> TdmProducts::getStrokes(int categorytmp, const std::str
 std::vector<std::string> TdmProducts::getOrderBy(const std::string& sqlGroup) {
     dbc::Query& q = m_adsqPreselect;
     q.close();
+    m_failure.clear();
     if (!isGroupName(sqlGroup))
         throw dbc::DbError("\"" + sqlGroup + "\" is not a settings group");
-    q.setFolder(dbc::locationFolder(kAliasTables, kFolderTables));
-    q.setSql("select factor1,comment from calc_settings1 where ((sql_group='" + sqlGroup +
-             "') and (active=True)) order by factor1");
-    givePasswords(q, {"calc_settings1"});
-    q.open(); // a failure reaches the caller
-    std::vector<std::string> comments;
-    for (q.first(); !q.eof(); q.next())
-        comments.push_back(q.text("comment"));
-    q.close();
-    return comments;
+    try {
+        q.setFolder(dbc::locationFolder(kAliasTables, kFolderTables));
+        q.setSql("select factor1,comment from calc_settings1 where ((sql_group='" + sqlGroup +
+                 "') and (active=True)) order by factor1");
+        givePasswords(q, {"calc_settings1"});
+        q.open();
+        std::vector<std::string> comments;
+        for (q.first(); !q.eof(); q.next())
+            comments.push_back(q.text("comment"));
+        q.close();
+        return comments;
+    } catch (const std::exception& e) {
+        // The failure reaches the caller, and lastFailure() says why.
+        q.close();
+        noteFailure(e.what());
+        throw;
+    }
 }
 
 } // namespace qelcat

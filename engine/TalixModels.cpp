@@ -2,6 +2,8 @@
 // The model tables of the older profile-damper route, read from their data files.
 #include "Talix.hpp"
 
+#include "RegularFile.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -109,15 +111,14 @@ TalixCurve curve(const Line& line, size_t sField, size_t vField, const char* nam
     }
 }
 
+// Largest model table read; the shipped ones hold a few tens of kilobytes.
+constexpr std::size_t kMaxModelTableBytes = std::size_t{4} << 20;
+
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TalixDataError("cannot read the profile-damper model table \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw TalixDataError("cannot read the profile-damper model table \"" + path + "\"");
-    return text.str();
+    qel::files::FileContents file = qel::files::readRegularFile(path, kMaxModelTableBytes);
+    if (!file.ok())
+        throw TalixDataError("cannot read the profile-damper model table " + file.message);
+    return std::move(file.bytes);
 }
 
 } // namespace

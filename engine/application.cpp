@@ -113,7 +113,8 @@ void preselectAndRate(CalcState& s, const ApplicationInput& in, Preselector& cat
 // Step 6: one row per stored candidate.
 void writeCandidateRows(CalcState& s, const ApplicationInput& in, ApplicationResult& result) {
     const int count = s.storedCount();
-    s.CandidateRows = count;
+    // Only rows actually returned count as candidates of this calculation.
+    s.CandidateRows = 0;
     for (int k = 1; k <= count; ++k) {
         Candidate& c = s.slot(k);
         ResultRow row;
@@ -145,6 +146,7 @@ void writeCandidateRows(CalcState& s, const ApplicationInput& in, ApplicationRes
                        row.supportForce, row.decelTime, row.decel, row.angle, row.stroke,
                        row.weMin, row.weMax, row.price, row.priceWeb});
         result.rows.push_back(std::move(row));
+        s.CandidateRows = k;
     }
 }
 
@@ -205,8 +207,12 @@ ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Prese
 
     // Steps 2 and 3.
     result.error = takeOver(s, in, result.message);
-    if (result.error != kErrorNone)
+    if (result.error != kErrorNone) {
+        // The rows of an earlier calculation no longer belong to the inputs now in the state:
+        // the limit and accessory functions must not answer from them.
+        s.CandidateRows = 0;
         return result;
+    }
     result.rowsValid = true;
 
     // Step 4.

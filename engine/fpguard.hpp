@@ -76,6 +76,30 @@ private:
     unsigned m_saved;
 };
 
+// The caller's whole floating-point environment (every exception flag, the rounding mode, the
+// trap masks and on x86 the flush-to-zero modes), saved when an exported function is entered
+// and put back when it returns. Inside, the library computes with clear flags, no traps and
+// rounding to nearest, whatever its caller had set; the caller finds its environment as it was.
+class CallerFpEnvironment {
+public:
+    CallerFpEnvironment() noexcept {
+        std::feholdexcept(&m_saved); // saves, clears the flags, turns traps off
+        std::fesetround(FE_TONEAREST);
+#if defined(__x86_64__) && defined(__SSE2__)
+        _mm_setcsr(_mm_getcsr() & ~kFlushModes);
+#endif
+    }
+    ~CallerFpEnvironment() { std::fesetenv(&m_saved); }
+    CallerFpEnvironment(const CallerFpEnvironment&) = delete;
+    CallerFpEnvironment& operator=(const CallerFpEnvironment&) = delete;
+
+private:
+#if defined(__x86_64__) && defined(__SSE2__)
+    static constexpr unsigned kFlushModes = 0x8040; // flush-to-zero, denormals-are-zero
+#endif
+    std::fenv_t m_saved;
+};
+
 // Throws FloatingPointFault naming `what` when any of the values is not finite.
 inline void requireFinite(const char* what, std::initializer_list<double> values) {
     for (double v : values)

@@ -31,6 +31,8 @@ qel::Preselector& catalogueSelector() {
     return dm;
 }
 
+const std::string& catalogueFailure() { return qelcat::dmProducts().lastFailure(); }
+
 // The profile-damper calculation; the model tables of its older route lie in talix/ of the
 // program folder.
 qel::ProfileDamperRoute* profileDamperRoute() {

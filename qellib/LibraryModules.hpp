@@ -6,10 +6,16 @@
 #include "Preselector.hpp"
 #include "application.hpp"
 
+#include <string>
+
 namespace qellib {
 
 // The catalogue module that preselects and rates the products of a calculation.
 qel::Preselector& catalogueSelector();
+
+// Why the catalogue module's last operation found nothing for a reason other than "nothing
+// fits" (empty when nothing failed).
+const std::string& catalogueFailure();
 
 // The profile-damper calculation of category 3, or nullptr when this build has none.
 qel::ProfileDamperRoute* profileDamperRoute();

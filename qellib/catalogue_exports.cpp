@@ -4,6 +4,7 @@
 // and no array is written past the bounds its caller passed.
 #include "qellib.h"
 
+#include "LastFailure.hpp"
 #include "QelAbiLists.hpp"
 #include "Utf16.hpp"
 #include "calcstate.hpp"
@@ -36,11 +37,16 @@ void fillList(QelStringList* list, const std::vector<std::string>& texts) {
 }
 
 int32_t orderList(const char* group, QelStringList* slOrderBy) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
         const std::vector<std::string> comments = qelcat::dmProducts().getOrderBy(group);
         if (slOrderBy)
             fillList(slOrderBy, comments);
         return 0;
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(e.what());
+        return 1;
     } catch (...) {
         return 1;
     }
@@ -58,12 +64,14 @@ QEL_EXPORT void Qelaccessories(int32_t edition, int32_t unused, const char16_t* 
                                const char16_t** accTypeExt, const char16_t** accPicture,
                                int32_t row_high, int32_t slot_high) {
     (void)unused;
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
-        qel::FpGuard guard;
         qelcat::TdmProducts& dm = qelcat::dmProducts();
         const std::vector<qelcat::AccessoryList> rows = dm.accessoriesOfRows(
             edition, currency ? qel::utf::toUtf8(currency) : std::string(),
             qelcat::localeDecimalSeparator());
+        qellib::setLastFailure(dm.lastFailure());
 
         const int64_t rowCells = cells(row_high);
         const int64_t slotCells = cells(slot_high);
@@ -109,21 +117,26 @@ QEL_EXPORT void Qelaccessories(int32_t edition, int32_t unused, const char16_t* 
         if (articles)
             for (size_t i = 0; i < rowArticles.size(); ++i)
                 articles[i] = stored[next + i].c_str();
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(e.what()); // no accessories
     } catch (...) {
-        // No accessories.
     }
 }
 
 QEL_EXPORT void QelgetStrokes(int32_t categorytmp, const char16_t* column,
                               QelStringList* slStrokes) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
         if (!slStrokes)
             return;
-        qel::FpGuard guard;
         const std::vector<std::string> strokes = qelcat::dmProducts().getStrokes(
             categorytmp, column ? qel::utf::toUtf8(column) : std::string(),
             qelcat::localeDecimalSeparator());
+        qellib::setLastFailure(qelcat::dmProducts().lastFailure());
         fillList(slStrokes, strokes);
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(e.what());
     } catch (...) {
     }
 }
@@ -144,14 +157,20 @@ QEL_EXPORT int32_t QelgetOrderBy2(QelStringList* slOrderBy) {
 
 QEL_EXPORT void statistics(int8_t tmp_setting, int8_t tmp_lang, int8_t tmp_prodgrp,
                            const char16_t* tmp_spname) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        qelcat::dmProducts().editOnlineStatsXML(
-            local.tm_year + 1900, local.tm_mon + 1,
-            qelcat::statisticsRegion(tmp_setting, tmp_lang), tmp_setting, tmp_lang, tmp_prodgrp,
-            tmp_spname ? qel::utf::toUtf8(tmp_spname) : std::string());
+        qelcat::TdmProducts& dm = qelcat::dmProducts();
+        if (!dm.editOnlineStatsXML(local.tm_year + 1900, local.tm_mon + 1,
+                                   qelcat::statisticsRegion(tmp_setting, tmp_lang), tmp_setting,
+                                   tmp_lang, tmp_prodgrp,
+                                   tmp_spname ? qel::utf::toUtf8(tmp_spname) : std::string()))
+            qellib::setLastFailure(dm.lastFailure());
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(e.what());
     } catch (...) {
     }
 }

@@ -3,6 +3,7 @@
 // crosses the C boundary, and no array is written past the highest index its caller passed.
 #include "qellib.h"
 
+#include "LastFailure.hpp"
 #include "LibraryModules.hpp"
 #include "application.hpp"
 #include "calcstate.hpp"
@@ -31,11 +32,12 @@ RowTexts& rowTexts() {
 // Case inputs a calculation reads at most.
 constexpr int32_t kCaseSlots = 5;
 
-// Number of elements of an open array: 0 for a missing array or a negative High.
-int32_t capacity(const void* array, int32_t high) {
+// Number of elements of an open array: 0 for a missing array or a negative High. Counted in
+// 64 bits: High = INT32_MAX holds 2^31 elements.
+int64_t capacity(const void* array, int32_t high) {
     if (array == nullptr || high < 0)
         return 0;
-    return high + 1;
+    return int64_t{high} + 1;
 }
 
 template <typename T>
@@ -52,11 +54,16 @@ void answer(double* out, double value) {
 // Runs one limit question; a row that does not exist or a fault inside answers 0.
 template <typename Question>
 void limitExport(Question question, double* first, double* second) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
-        qel::FpGuard guard; // leaves the caller's floating-point flags as they were
         const qel::LimitPair p = question(qel::calcState());
         answer(first, p.lower);
         answer(second, p.upper);
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(e.what());
+        answer(first, 0);
+        answer(second, 0);
     } catch (...) {
         answer(first, 0);
         answer(second, 0);
@@ -86,6 +93,8 @@ QEL_EXPORT void Qelapplication(
     int32_t* resCategory, int32_t resCategory_high, int32_t* errortmp) {
     (void)resSpare;
     (void)resSpare_high;
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
         qel::ApplicationInput in;
         in.caseId = qel::utf::toUtf8(casetmp);
@@ -103,17 +112,17 @@ QEL_EXPORT void Qelapplication(
         in.stroke = stroketmp;
         in.temperature = temperaturetmp;
         // Only slots 0 to 4 are case inputs; nothing beyond them is read.
-        const int32_t valueCount = std::min(capacity(valuestmp, valuestmp_high), kCaseSlots);
+        const auto valueCount =
+            static_cast<int32_t>(std::min<int64_t>(capacity(valuestmp, valuestmp_high), kCaseSlots));
         in.values.assign(valuestmp, valuestmp + valueCount);
 
-        qel::FpGuard guard; // leaves the caller's floating-point flags as they were
         const qel::ApplicationResult result = qel::runApplication(
             qel::calcState(), in, qellib::catalogueSelector(), qellib::profileDamperRoute());
 
         if (result.rowsValid) {
             // The smallest array decides how many rows fit.
-            int32_t room = capacity(resArticle, resArticle_high);
-            for (int32_t c : {capacity(resW1, resW1_high), capacity(resW2, resW2_high),
+            int64_t room = capacity(resArticle, resArticle_high);
+            for (int64_t c : {capacity(resW1, resW1_high), capacity(resW2, resW2_high),
                               capacity(resW3, resW3_high), capacity(resUtil, resUtil_high),
                               capacity(resW4, resW4_high), capacity(resUtilHour, resUtilHour_high),
                               capacity(resVD, resVD_high), capacity(resMe, resMe_high),
@@ -128,8 +137,8 @@ QEL_EXPORT void Qelapplication(
                               capacity(resPicture, resPicture_high),
                               capacity(resCategory, resCategory_high)})
                 room = std::min(room, c);
-            const int32_t rows =
-                std::min<int32_t>(room, static_cast<int32_t>(result.rows.size()));
+            const auto rows = static_cast<int32_t>(
+                std::min<int64_t>(room, static_cast<int64_t>(result.rows.size())));
 
             // Build every text first, then hand out pointers: the strings do not move after.
             RowTexts fresh;
@@ -174,7 +183,12 @@ QEL_EXPORT void Qelapplication(
         }
         if (errortmp)
             *errortmp = result.error;
+        // The fault behind an error code, else why the catalogue could not be read (which
+        // looks like "nothing fits" in the error code).
+        qellib::setLastFailure(result.error != qel::kErrorNone ? result.message
+                                                               : qellib::catalogueFailure());
     } catch (...) {
+        qellib::setLastFailure("an unexpected fault ended the calculation");
         if (errortmp)
             *errortmp = qel::kErrorRating;
     }
@@ -204,8 +218,9 @@ QEL_EXPORT void QellimitsM(int32_t row, double* torque) {
 }
 
 QEL_EXPORT void Qelvtoh(double v, double* h) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
-        qel::FpGuard guard;
         if (h)
             *h = v * v / 19.62;
     } catch (...) {
@@ -213,8 +228,9 @@ QEL_EXPORT void Qelvtoh(double v, double* h) {
 }
 
 QEL_EXPORT void Qelhtov(double h, double* v) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
-        qel::FpGuard guard;
         if (v)
             *v = h < 0 ? std::nan("") : std::sqrt(h * 19.62);
     } catch (...) {
@@ -222,8 +238,9 @@ QEL_EXPORT void Qelhtov(double h, double* v) {
 }
 
 QEL_EXPORT void Qelforce(double d1, double d2, double p, double* F) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
-        qel::FpGuard guard;
         if (F)
             *F = ((d1 / 1000) * (d1 / 1000) - (d2 / 1000) * (d2 / 1000)) * p * 314159 / 4;
     } catch (...) {
@@ -231,8 +248,9 @@ QEL_EXPORT void Qelforce(double d1, double d2, double p, double* F) {
 }
 
 QEL_EXPORT void Qelvd(double a, double b, double c, double* x) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
-        qel::FpGuard guard;
         if (x)
             *x = a / b * c / 1000;
     } catch (...) {
@@ -240,6 +258,8 @@ QEL_EXPORT void Qelvd(double a, double b, double c, double* x) {
 }
 
 QEL_EXPORT void Qeloldnew(uint8_t oldTypes) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
     try {
         qel::calcState().OldTypes = oldTypes == 1;
     } catch (...) {

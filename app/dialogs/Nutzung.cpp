@@ -4,11 +4,11 @@
 #include "RtfText.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/ProgramFolder.hpp"
+#include "shell/ReadFile.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
@@ -80,16 +80,21 @@ void TOKBottomDlgNutzung::showEvent(QShowEvent* event) {
 
 void TOKBottomDlgNutzung::loadConditions() {
     const QString path = conditionsFile(shellSettings().CountryCode);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray rtf;
+    QString error;
+    bool missing = false;
+    if (!readWholeFile(path, kMaxRtfBytes, &rtf, &error, &missing)) {
         m_printButton->setEnabled(false);
-        showMessage(u'"' + path + QStringLiteral("\": \n\n") + TranslateKey(u"DateiNichtGefunden1") +
-                        QStringLiteral("\n\n") + TranslateKey(u"ProgrammAktualisieren3") +
+        // A file that is there but is no document (a FIFO, a device, far too large) says so.
+        const QString what = missing ? u'"' + path + QStringLiteral("\": \n\n") +
+                                           TranslateKey(u"DateiNichtGefunden1")
+                                     : error;
+        showMessage(what + QStringLiteral("\n\n") + TranslateKey(u"ProgrammAktualisieren3") +
                         QStringLiteral("\n\n"),
                     MsgKind::Information, mbOK);
         return;
     }
-    m_text->setPlainText(rtfToPlainText(f.readAll()));
+    m_text->setPlainText(rtfToPlainText(rtf));
 }
 
 void TOKBottomDlgNutzung::colourAcceptance() {

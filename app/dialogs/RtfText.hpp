@@ -7,4 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
+// Largest conditions-of-use document read; the shipped ones hold a few kilobytes.
+inline constexpr std::size_t kMaxRtfBytes = std::size_t{8} << 20;
+
 QString rtfToPlainText(const QByteArray& rtf);

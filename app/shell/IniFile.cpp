@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "IniFile.hpp"
 
+#include "RegularFile.hpp"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -70,25 +72,39 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 IniFile::IniFile(QString path) : m_path(std::move(path)) { reload(); }
 
 QString IniFile::decode(const QByteArray& bytes) {
-    QByteArray data = bytes;
+    QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return decodeCp1252(data);
+        data = data.sliced(3);
+    // Line by line: a settings file edited by hand and by the program may mix a Windows line
+    // ("Sto\xDF") with UTF-8 ones, and one such line must not turn the others into mojibake.
+    QString text;
+    text.reserve(data.size());
+    while (!data.isEmpty()) {
+        const qsizetype nl = data.indexOf('\n');
+        const QByteArrayView line = nl < 0 ? data : data.first(nl + 1);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(line);
+        text += utf8.hasError() ? decodeCp1252(line.toByteArray()) : decoded;
+        data = data.sliced(line.size());
+    }
+    return text;
 }
 
 void IniFile::reload() {
     m_lines.clear();
     m_eol = QStringLiteral("\n");
     m_finalNewline = true;
-    QFile f(m_path);
-    m_exists = f.open(QIODevice::ReadOnly);
-    if (!m_exists)
+    m_error.clear();
+    const qel::files::FileContents file =
+        qel::files::readRegularFile(QFile::encodeName(m_path).toStdString(), kMaxFileBytes);
+    m_exists = file.ok();
+    if (!m_exists) {
+        // A missing file is no fault: every read gives its default.
+        if (file.status != qel::files::ReadStatus::Missing)
+            m_error = QString::fromStdString(file.message);
         return;
-    parse(decode(f.readAll()));
+    }
+    parse(decode(QByteArray::fromStdString(file.bytes)));
 }
 
 void IniFile::parse(const QString& text) {
@@ -190,6 +206,10 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     if (info.exists() && !info.isWritable())
         return false;
     reload();
+    // A file that is there but could not be read (a FIFO, a device, far too large) is not
+    // replaced: its contents would be lost.
+    if (!m_error.isEmpty())
+        return false;
     const QStringList before = m_lines;
     setString(section, key, value);
     if (save())
@@ -216,6 +236,10 @@ bool IniFile::save(QString* error) {
             *error = why;
         return false;
     };
+    // A file that is there but could not be read (a FIFO, a device, far too large) is not
+    // replaced by what little was read of it.
+    if (!m_error.isEmpty())
+        return fail(m_error);
     const QFileInfo info(m_path);
     // A rename would replace a write-protected file too; its protection is respected.
     if (info.exists() && !info.isWritable())

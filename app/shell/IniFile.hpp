@@ -4,23 +4,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 // One INI text file: "[Section]" lines followed by "key=value" lines.
 //
 // Section and key names match without regard to letter case; every read names the default that
 // applies when the file, the section or the key is missing. A write replaces the value of that
 // one key in place (creating the file, the section or the key as needed) and leaves every other
-// line of the file as it was. Files are read as UTF-8 when they are valid UTF-8 and as
-// Windows-1252 otherwise; they are written as UTF-8, keeping the file's line-ending style.
+// line of the file as it was. Each line is read as UTF-8 when it is valid UTF-8 and as
+// Windows-1252 otherwise; files are written as UTF-8, keeping the file's line-ending style.
+// Only a regular file of at most kMaxFileBytes is read; anything else (a FIFO, a device, a
+// runaway file) reads as missing, error() says why, and writes leave it alone.
 //
 // The object holds the text read when it was constructed (or reloaded); a write first reads the
 // file again, so that a value written meanwhile by somebody else survives.
 class IniFile {
 public:
+    // Largest settings or project file read; real ones hold a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }
     // Whether the file existed and could be read when it was last loaded.
     bool exists() const { return m_exists; }
+    // Why a file that is there could not be read, naming it; empty when it was read or is
+    // simply missing.
+    const QString& error() const { return m_error; }
     void reload();
 
     // Text value: trimmed; one pair of enclosing double quotes is removed. A key present with
@@ -53,7 +63,8 @@ public:
     void setString(const QString& section, const QString& key, const QString& value);
     bool save(QString* error = nullptr);
 
-    // Decodes INI bytes: UTF-8 (with or without byte-order mark) when valid, else Windows-1252.
+    // Decodes INI bytes line by line: a line that is valid UTF-8 as UTF-8, any other line as
+    // Windows-1252; a leading byte-order mark is dropped.
     static QString decode(const QByteArray& bytes);
 
 private:
@@ -70,4 +81,5 @@ private:
     QString m_eol = QStringLiteral("\n");
     bool m_finalNewline = true;
     bool m_exists = false;
+    QString m_error;
 };

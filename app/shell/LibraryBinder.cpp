@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "LibraryBinder.hpp"
 
+#include "ElfCheck.hpp"
+#include "QelAbiLists.hpp"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString shownLibraryName(const QString& file) { return QStringLiteral("./") + file; }
@@ -16,6 +20,14 @@ bool BoundLibrary::load(const QString& path, QString* error) {
     if (!QFileInfo::exists(path)) {
         if (error)
             *error = QStringLiteral("%1: no such file").arg(path);
+        return false;
+    }
+    // A truncated or foreign file would crash inside the dynamic loader: look at it first.
+    const std::string problem =
+        qel::platform::elfLoadProblem(QFile::encodeName(path).toStdString());
+    if (!problem.empty()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, QString::fromStdString(problem));
         return false;
     }
     m_lib = std::make_unique<QLibrary>(path);
@@ -47,6 +59,25 @@ bool QellibBinding::bind(const QString& folder, QString* error) {
 }
 
 void QellibBinding::release() { m_loader.unload(); }
+
+QString QellibBinding::lastFailure() const {
+    if (!isBound())
+        return {};
+    const char16_t* text = api().QelgetLastFailure();
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+QString QellibBinding::catalogueProblem() const {
+    if (!isBound())
+        return {};
+    QelStringList* list = qel::abi::newStringList();
+    const int32_t rc = api().QelgetOrderBy(list);
+    list->vtbl->release(list);
+    const QString failure = lastFailure();
+    if (rc == 0 && failure.isEmpty())
+        return {};
+    return failure.isEmpty() ? QStringLiteral("the catalogue settings cannot be read") : failure;
+}
 
 QellibBinding& qellib() {
     static QellibBinding binding;
@@ -87,6 +118,7 @@ bool LanguageService::bind(QString* error) {
     m_getcountries = m_lib.resolve<decltype(m_getcountries)>("Qelgetcountries", &missing);
     m_getproducts = m_lib.resolve<decltype(m_getproducts)>("QelgetProducts", &missing);
     m_getkorvanter = m_lib.resolve<decltype(m_getkorvanter)>("QelgetKorvanterInfo", &missing);
+    m_lastFailure = m_lib.resolve<decltype(m_lastFailure)>("QelgetLastFailure", &missing);
     if (!missing.isEmpty()) {
         if (error)
             *error = QStringLiteral("missing exports: ") + missing.join(QStringLiteral(", "));
@@ -103,6 +135,7 @@ void LanguageService::release() {
     m_getcountries = nullptr;
     m_getproducts = nullptr;
     m_getkorvanter = nullptr;
+    m_lastFailure = nullptr;
     m_lib.release();
 }
 
@@ -145,6 +178,11 @@ int LanguageService::language(const QString& countryCode, QStringList* keys, QSt
     *keys = takeStringList(lists[2]);
     takeStringList(lists[3]);
     return rc;
+}
+
+QString LanguageService::lastFailure() const {
+    const char16_t* text = m_bound ? m_lastFailure() : nullptr;
+    return text ? QString::fromUtf16(text) : QString();
 }
 
 int LanguageService::products(std::array<QStringList, QELLANG_PRODUCT_LISTS>* out) {

@@ -63,6 +63,11 @@ public:
     bool isBound() const { return m_loader.isLoaded(); }
     // The exports; only valid while bound.
     const QellibApi& api() const { return m_loader.api(); }
+    // Why the library's last call failed (empty when it did not, or when nothing is bound).
+    QString lastFailure() const;
+    // Reads the catalogue's sort orders, the first thing every calculation needs; an empty
+    // text when that works, else why not (naming the table and folder).
+    QString catalogueProblem() const;
 
 private:
     qelload::QellibLoader m_loader;
@@ -97,6 +102,8 @@ public:
     int countries(CountryList* out);
     int language(const QString& countryCode, QStringList* keys, QStringList* texts);
     int products(std::array<QStringList, QELLANG_PRODUCT_LISTS>* out);
+    // Why the last call failed, naming the table (empty after a call that succeeded).
+    QString lastFailure() const;
 
 private:
     QString m_folder;
@@ -106,6 +113,7 @@ private:
     decltype(&::Qelgetcountries) m_getcountries = nullptr;
     decltype(&::QelgetProducts) m_getproducts = nullptr;
     decltype(&::QelgetKorvanterInfo) m_getkorvanter = nullptr;
+    decltype(&::QelgetLastFailure) m_lastFailure = nullptr;
 };
 
 // Copies a string list handed over by a library and releases it (NULL gives an empty list).

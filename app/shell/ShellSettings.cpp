@@ -29,6 +29,9 @@ ShellSettings readStartupSettings(const QString& folder) {
         s.fixedCatalog = p.fixedCatalog;
         s.infoPrint = p.infoPrint;
         s.currency = p.currency;
+        for (const IniFile* file : {&qelberec, &settingsIni})
+            if (!file->error().isEmpty())
+                s.settingsProblems << file->error();
     }
 
     s.project = ProjectData{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -39,6 +40,9 @@ struct ShellSettings {
     ProjectData project;
     int charset = 1;                            // the platform's default character set
     QString CaseId;                             // the case picked last ("6.1a")
+    // Settings files that are there but could not be read (a FIFO, a device, far too large),
+    // each naming its file; the program starts with the defaults of their keys.
+    QStringList settingsProblems;
 };
 
 // The one instance of the running program.

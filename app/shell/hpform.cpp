@@ -11,6 +11,7 @@
 #include "Settings.hpp"
 #include "ShellSettings.hpp"
 #include "Splash.hpp"
+#include "StartupProblems.hpp"
 #include "Translations.hpp"
 #include "bridge/Units.hpp"
 #include "calcwindow/berechnungform.hpp"
@@ -67,6 +68,8 @@ void Thauptformular::FormCreate() {
     ShellSettings& s = shellSettings();
     s = readStartupSettings(m_folder);
     units::BuildUnitTables();
+    if (!s.settingsProblems.isEmpty())
+        showMessage(startupSettingsMessage(s.settingsProblems), MsgKind::Warning, mbOK);
 
     QString error;
     for (const QString& file : {kQellibFile, kQellangFile}) {
@@ -80,6 +83,12 @@ void Thauptformular::FormCreate() {
             qellib().release();
             return;
         }
+    }
+
+    // A catalogue that cannot be read would make every calculation look like "nothing fits".
+    if (const QString problem = qellib().catalogueProblem(); !problem.isEmpty()) {
+        qWarning("qelprog: %s", qPrintable(problem));
+        showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
     }
 
     // Product texts, held until shutdown.

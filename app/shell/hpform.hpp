@@ -106,6 +106,7 @@ private:
 
     QString m_folder;
     bool m_terminate = false;
+    QString m_languageProblemShown; // country whose unreadable table was reported
     bool m_firstActivation = true;
     bool m_activating = false;
     int m_activations = 0; // completed activation sequences

@@ -7,6 +7,7 @@
 #include "ProgramFolder.hpp"
 #include "Settings.hpp"
 #include "ShellSettings.hpp"
+#include "StartupProblems.hpp"
 #include "Translations.hpp"
 #include "access/Password.hpp"
 
@@ -148,9 +149,18 @@ void Thauptformular::applyCountry(int index) {
         const int rc = m_language.language(s.CountryCode, &keys, &texts);
         if (rc == 0 || !keys.isEmpty())
             currentTranslations().assign(keys, texts);
-        if (rc != 0)
-            qWarning("qelprog: translation table _%s could not be read (code %d)",
-                     qPrintable(s.CountryCode), rc);
+        if (rc != 0) {
+            const QString problem = m_language.lastFailure();
+            qWarning("qelprog: translation table _%s could not be read (code %d): %s",
+                     qPrintable(s.CountryCode), rc, qPrintable(problem));
+            // Once per country: the message closing re-activates the window, which applies
+            // the country again.
+            if (m_languageProblemShown != s.CountryCode) {
+                m_languageProblemShown = s.CountryCode;
+                showMessage(languageProblemMessage(s.CountryCode, problem), MsgKind::Warning,
+                            mbOK);
+            }
+        }
     } else {
         qWarning("qelprog: %s", qPrintable(error));
     }

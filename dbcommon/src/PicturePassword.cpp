@@ -4,6 +4,7 @@
 #include "DbError.hpp"
 #include "IniReader.hpp"
 #include "Locations.hpp"
+#include "RegularFile.hpp"
 #include "TableStore.hpp"
 
 #include <algorithm>
@@ -169,8 +170,12 @@ std::string picturePasswordByName(const std::string& pictureName) {
     static std::map<std::string, Entry> cache;
     const std::string path = passwordPicturePath(pictureName);
     detail::FileIdentity id;
-    if (!detail::statFile(path, id))
-        throw DbError("The password picture \"" + path + "\" cannot be read");
+    if (!detail::statFile(path, id)) {
+        // Say why: missing, or something that is no file (a FIFO, a device).
+        const qel::files::FileContents file = qel::files::readRegularFile(path, kMaxPictureBytes);
+        throw DbError("The password picture cannot be read: " +
+                      (file.ok() ? "\"" + path + "\"" : file.message));
+    }
     std::lock_guard lock(mutex);
     auto it = cache.find(path);
     if (it != cache.end() && detail::stillCurrent(it->second.identity, it->second.readAtNs, id))

@@ -83,6 +83,11 @@ QEL_EXPORT int32_t QelgetProducts(QelStringList** lists, int32_t lists_high);
  * lists_high must be at least 8. */
 QEL_EXPORT int32_t QelgetKorvanterInfo(QelStringList** lists, int32_t lists_high);
 
+/* Why the last call failed (a table that cannot be opened and why: missing, damaged, wrong
+ * password), naming the table; the empty text after a call that succeeded. The text belongs to
+ * the library and stays valid until the next call into it. */
+QEL_EXPORT const char16_t* QelgetLastFailure(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -19,6 +19,16 @@ namespace {
 
 using qel::lang::languageFolder;
 
+// Why the last call failed, for QelgetLastFailure; every export starts it afresh.
+std::u16string& lastFailure() {
+    static std::u16string text;
+    return text;
+}
+void noteFailure(const std::string& why) {
+    if (lastFailure().empty())
+        lastFailure() = qel::utf::toUtf16(why);
+}
+
 // Text of the first list of a translation table: one per row, the same for every row.
 constexpr const char16_t* kRowMark = u"*A***";
 
@@ -71,12 +81,16 @@ void readEncryptedTable(const std::string& table, const std::vector<QelStringLis
 
 int32_t readListTable(const std::string& table, QelStringList** slots, int32_t high,
                       const std::vector<const char*>& columns) {
+    lastFailure().clear();
     const auto count = static_cast<int32_t>(columns.size());
     if (slots == nullptr || high < count - 1) return QELLANG_ARGUMENT;
     try {
         const std::vector<QelStringList*> lists = createLists(slots, count);
         readEncryptedTable(table, lists, columns);
         return QELLANG_OK;
+    } catch (const std::exception& e) {
+        noteFailure(e.what());
+        return QELLANG_TABLE;
     } catch (...) {
         return QELLANG_TABLE;
     }
@@ -87,14 +101,21 @@ int32_t readListTable(const std::string& table, QelStringList** slots, int32_t h
 extern "C" {
 
 QEL_EXPORT int32_t Qelgetlang(const char16_t* suffix, QelStringList** lists, int32_t lists_high) {
+    lastFailure().clear();
     if (suffix == nullptr || lists == nullptr || lists_high < QELLANG_LANG_LISTS - 1)
         return QELLANG_ARGUMENT;
     try {
         const std::vector<QelStringList*> created = createLists(lists, QELLANG_LANG_LISTS);
         const std::string table = std::string(qel::lang::kTranslationPrefix) + qel::utf::toUtf8(suffix);
-        if (!qel::lang::isTableNamePart(table)) return QELLANG_TABLE; // names no table
+        if (!qel::lang::isTableNamePart(table)) {
+            noteFailure("\"" + table + "\" is not the name of a translation table");
+            return QELLANG_TABLE;
+        }
         readEncryptedTable(table, created, {nullptr, "text", "variableformer", "forminfo"});
         return QELLANG_OK;
+    } catch (const std::exception& e) {
+        noteFailure(e.what());
+        return QELLANG_TABLE;
     } catch (...) {
         return QELLANG_TABLE;
     }
@@ -102,6 +123,7 @@ QEL_EXPORT int32_t Qelgetlang(const char16_t* suffix, QelStringList** lists, int
 
 QEL_EXPORT int32_t Qelgetcountries(int32_t /*unused*/, QelStringList** lists, int32_t lists_high,
                                    QelByteStream** flags, int32_t flags_high) {
+    lastFailure().clear();
     if (lists == nullptr || flags == nullptr || lists_high < QELLANG_COUNTRY_LISTS - 1)
         return QELLANG_ARGUMENT;
     try {
@@ -114,7 +136,7 @@ QEL_EXPORT int32_t Qelgetcountries(int32_t /*unused*/, QelStringList** lists, in
         requireColumns(query, qel::lang::kCountriesTable, columns);
         requireColumns(query, qel::lang::kCountriesTable, {"flag"});
         // One flag slot per listed country: no more countries than flag slots.
-        const int32_t room = flags_high < 0 ? 0 : flags_high + 1;
+        const int64_t room = flags_high < 0 ? 0 : int64_t{flags_high} + 1;
         int32_t listed = 0;
         for (query.first(); !query.eof() && listed < room; query.next()) {
             const std::string country = query.text("country");
@@ -135,6 +157,9 @@ QEL_EXPORT int32_t Qelgetcountries(int32_t /*unused*/, QelStringList** lists, in
             flags[listed++] = stream;
         }
         return QELLANG_OK;
+    } catch (const std::exception& e) {
+        noteFailure(e.what());
+        return QELLANG_TABLE;
     } catch (...) {
         return QELLANG_TABLE;
     }
@@ -151,5 +176,7 @@ QEL_EXPORT int32_t QelgetKorvanterInfo(QelStringList** lists, int32_t lists_high
                          {"Artikel", "bez0", "bez1", "bez2", "bez3", "bez4", "bez5", "Gewinde",
                           "Hub"});
 }
+
+QEL_EXPORT const char16_t* QelgetLastFailure(void) { return lastFailure().c_str(); }
 
 } // extern "C"

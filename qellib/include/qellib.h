@@ -134,6 +134,14 @@ QEL_EXPORT void statistics(int8_t tmp_setting, int8_t tmp_lang, int8_t tmp_prodg
  * the number of tables read; a table that cannot be read is left for its statement to report. */
 QEL_EXPORT int32_t Qelwarmup(void);
 
+/* Why the last call into this library did not do its work, for any reason other than "nothing
+ * fits": the fault behind error codes 1 to 3 of Qelapplication, a catalogue table that cannot
+ * be opened and why (missing, damaged, wrong password), a missing password picture or alias
+ * file, a row the limit functions do not know, a statistics file that cannot be written.
+ * The empty text when the last call had no such failure (error codes of the other functions
+ * stay as they are). The text belongs to the library; it stays valid until the next call. */
+QEL_EXPORT const char16_t* QelgetLastFailure(void);
+
 #ifdef __cplusplus
 }
 #endif

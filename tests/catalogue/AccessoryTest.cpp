@@ -222,6 +222,7 @@ protected:
         c.CandW3 = W3;
         c.CandAlphaMax = c.CandAlphaLimit = 5;
         ++state.CandidateIndex;
+        state.CandidateRows = state.CandidateIndex - 1; // as a calculation leaves them
     }
 
     static std::vector<std::string> articles(const qelcat::AccessoryList& list) {

@@ -106,18 +106,33 @@ TEST_F(Statistics, FailuresLeaveTheFileUnchanged) {
         "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>", // not XML
         "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>many</count></recordOSA></stats>",
         "",
+        // Counts that cannot grow by one: negative, signed, fractional, at the limit, beyond.
+        "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>-5</count></recordOSA></stats>",
+        "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>+3</count></recordOSA></stats>",
+        "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>1.5</count></recordOSA></stats>",
+        "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>9223372036854775807</count>"
+        "</recordOSA></stats>",
+        "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>99999999999999999999</count>"
+        "</recordOSA></stats>",
     };
     for (const std::string& content : broken) {
         writeText(file(), content);
         EXPECT_FALSE(count(2021, 3, 7, 0, 3)) << content;
         EXPECT_EQ(readText(file()), content);
+        EXPECT_NE(dm.lastFailure().find("statsosa.xml"), std::string::npos) << dm.lastFailure();
     }
+    // The largest count that can still grow does.
+    writeText(file(), "<stats><recordOSA id=\"2021_3_DE_7_0_3\"><count>9223372036854775806"
+                      "</count></recordOSA></stats>");
+    EXPECT_TRUE(count(2021, 3, 7, 0, 3)) << dm.lastFailure();
+    EXPECT_NE(readText(file()).find("<count>9223372036854775807</count>"), std::string::npos);
     // A name XML cannot hold changes nothing either.
     EXPECT_FALSE(count(2021, 3, 7, 0, 3, "line\nbreak"));
     EXPECT_FALSE(std::filesystem::exists(file("statsosaex.xml")));
-    // No temporary file is left behind.
+    // No temporary file is left behind (the writers' lock file stays).
     for (const auto& e : std::filesystem::directory_iterator(pf.path() + "/data_stats"))
-        EXPECT_EQ(e.path().filename().string()[0] != '.', true) << e.path();
+        EXPECT_TRUE(e.path().filename().string()[0] != '.' || e.path().extension() == ".lock")
+            << e.path();
 }
 
 TEST_F(Statistics, ARecordWithoutCountIsNotInventedButTheFileStays) {

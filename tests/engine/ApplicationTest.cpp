@@ -4,6 +4,7 @@
 #include "FakePreselector.hpp"
 #include "application.hpp"
 #include "calcstate.hpp"
+#include "limits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,9 @@ TEST_F(Application, UnknownCaseLeavesThePreviousCandidates) {
     EXPECT_EQ(1u, twoRows.calls.size()); // no preselection
     EXPECT_EQ(3, s.CandidateIndex);
     EXPECT_EQ("KV45-50", s.slot(2).CandArticle);
+    // ... but they are no rows of this calculation: the limits refuse them.
+    EXPECT_EQ(0, s.CandidateRows);
+    EXPECT_THROW(qel::limitsMass(s, 1), std::out_of_range);
 }
 
 TEST_F(Application, RowsComeFromTheSlotsWithCustomEndingsReplaced) {

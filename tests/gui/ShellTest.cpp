@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,6 +99,26 @@ private slots:
         QVERIFY(!QFile::exists(folder.path(QStringLiteral("QELBEREC.INI"))));
         // No catalogue folder exists: the last fallback is taken.
         QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("catalogGermany/")));
+    }
+
+    void unreadableSettingsFilesAreNamedAndTheProgramStartsWithDefaults() {
+        FakeProgramFolder folder;
+        const QString fifo = folder.path(QStringLiteral("Settings.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString qelberec = folder.path(QStringLiteral("QELBEREC.INI"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), qelberec));
+        Thauptformular w;
+        QVERIFY(!w.terminationRequested());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].text.contains(fifo));
+        QVERIFY(m_messages[0].text.contains(QStringLiteral("not a regular file")));
+        QCOMPARE(m_messages[0].kind, MsgKind::Warning);
+        w.FormActivate();
+        QCOMPARE(shellSettings().CountryCode, QStringLiteral("UK"));
+        QCOMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
+        // Neither file was replaced by the country written at activation.
+        QVERIFY(!QFileInfo(fifo).isFile());
+        QVERIFY(QFileInfo(qelberec).isSymLink());
     }
 
     void shownWindowRunsItsActivationEvenWithoutAWindowManager() {

@@ -3,9 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +151,61 @@ TEST_F(IniFileTest, WindowsFileIsReadAsCp1252AndRewrittenAsUtf8WithItsLineEnds) 
     EXPECT_EQ(get(), QByteArray("[Briefkopf]\r\nName=Qel Stoßdämpfer\r\n"
                                 "Email=€ und “zitat”\r\nOrt=Köln\r\n"));
 }
+
+TEST_F(IniFileTest, OneWindowsLineDoesNotTurnTheUtf8LinesIntoMojibake) {
+    // A letterhead typed in the program (UTF-8) and one line added by a Windows editor.
+    put("[Briefkopf]\nName=Gr\xC3\xBC\xC3\x9F" "e\nOrt=K\xF6ln\nStrasse=Stra\xC3\x9F" "e 1\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString(QStringLiteral("Briefkopf"), QStringLiteral("Name")),
+              QString::fromUtf8("Grüße"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Briefkopf"), QStringLiteral("Ort")),
+              QString::fromUtf8("Köln"));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Briefkopf"), QStringLiteral("Telefon"),
+                                QStringLiteral("0221")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Briefkopf"), QStringLiteral("Telefax"),
+                                QStringLiteral("0222")));
+    EXPECT_EQ(get(), QByteArray("[Briefkopf]\nName=Grüße\nOrt=Köln\nStrasse=Straße 1\n"
+                                "Telefon=0221\nTelefax=0222\n"));
+}
+
+struct HostileIni {
+    const char* name;
+    void (*make)(const QString& path);
+};
+
+void PrintTo(const HostileIni& h, std::ostream* os) { *os << h.name; }
+
+const HostileIni kHostileIni[] = {
+    {"fifo", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
+    {"link_to_dev_zero", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }},
+    {"far_too_large",
+     [](const QString& p) {
+         QFile f(p);
+         if (f.open(QIODevice::WriteOnly))
+             f.resize(qint64(IniFile::kMaxFileBytes) + 1);
+     }},
+};
+
+class HostileIniFiles : public IniFileTest, public testing::WithParamInterface<HostileIni> {};
+
+TEST_P(HostileIniFiles, ReadAsMissingWithAMessageAndAreNeverOverwritten) {
+    GetParam().make(path());
+    const QFileInfo before(path());
+    IniFile ini(path());
+    EXPECT_FALSE(ini.exists());
+    EXPECT_TRUE(ini.error().contains(path())) << ini.error().toStdString();
+    EXPECT_EQ(ini.readString(QStringLiteral("Settings"), QStringLiteral("Language"),
+                             QStringLiteral("UK")),
+              QStringLiteral("UK"));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("Settings"), QStringLiteral("Language"),
+                                 QStringLiteral("Germany")));
+    const QFileInfo after(path());
+    EXPECT_EQ(before.isSymLink(), after.isSymLink());
+    EXPECT_EQ(before.size(), after.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileIniFiles, testing::ValuesIn(kHostileIni),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, Utf8FileWithByteOrderMarkIsReadAsUtf8) {
     put("\xEF\xBB\xBF[A]\nk=Gr\xC3\xBC\xC3\x9F\x65\n");

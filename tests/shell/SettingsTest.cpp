@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class SettingsTest : public ::testing::Test {
@@ -25,6 +27,22 @@ protected:
     QString folder() const { return m_dir.path(); }
     QTemporaryDir m_dir;
 };
+
+TEST_F(SettingsTest, UnreadableSettingsFilesAreNamedAndTheProgramStartsWithDefaults) {
+    // A FIFO would block the start for ever, a link to /dev/zero would fill the memory.
+    const QString settingsIni = m_dir.filePath(QStringLiteral("Settings.ini"));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(settingsIni).constData(), 0600));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath(QStringLiteral("QELBEREC.INI"))));
+    const ShellSettings s = readStartupSettings(folder());
+    EXPECT_EQ(s.CountryCode, QStringLiteral("UK"));
+    EXPECT_EQ(s.currency, QStringLiteral("EUR"));
+    ASSERT_EQ(s.settingsProblems.size(), 2);
+    EXPECT_TRUE(s.settingsProblems.join(u' ').contains(QStringLiteral("Settings.ini")));
+    EXPECT_TRUE(s.settingsProblems.join(u' ').contains(QStringLiteral("QELBEREC.INI")));
+    EXPECT_TRUE(readStartupSettings(QDir(folder()).filePath(QStringLiteral("none")))
+                    .settingsProblems.isEmpty());
+}
 
 TEST_F(SettingsTest, EmptyProgramFolderStartsWithEveryDefault) {
     const ShellSettings s = readStartupSettings(folder());

@@ -126,6 +126,19 @@ CatalogueCommand parseCatalogueCommand(const std::string& name, int argc, char**
     return c;
 }
 
+std::string lastFailure(const qelload::QellibApi& api) {
+    const char16_t* text = api.QelgetLastFailure();
+    return text ? qel::utf::toUtf8(text) : std::string();
+}
+
+bool reportFailure(const qelload::QellibApi& api) {
+    const std::string failure = lastFailure(api);
+    if (failure.empty())
+        return false;
+    std::fprintf(stderr, "qelcalc: %s\n", failure.c_str());
+    return true;
+}
+
 int runCatalogueCommand(const qelload::QellibApi& api, const CatalogueCommand& c) {
     if (c.name == "strokes" || c.name == "orders") {
         QelStringList* list = qel::abi::newStringList();
@@ -138,9 +151,10 @@ int runCatalogueCommand(const qelload::QellibApi& api, const CatalogueCommand& c
         }
         const std::vector<std::u16string> texts = qel::abi::texts(list);
         list->vtbl->release(list);
-        if (rc != 0) {
-            std::fprintf(stderr, "qelcalc: the sort orders cannot be read from the settings\n");
-            return 1;
+        if (reportFailure(api) || rc != 0) {
+            if (rc != 0)
+                std::fprintf(stderr, "qelcalc: the sort orders cannot be read from the settings\n");
+            return kExitLibraryFailure;
         }
         printList(texts, c.json);
         return 0;
@@ -149,7 +163,9 @@ int runCatalogueCommand(const qelload::QellibApi& api, const CatalogueCommand& c
     const std::u16string name = qel::utf::toUtf16(c.spname);
     api.statistics(static_cast<int8_t>(c.setting), static_cast<int8_t>(c.lang),
                    static_cast<int8_t>(c.prodgrp), c.spname.empty() ? nullptr : name.c_str());
-    // The library reports nothing back: a file it cannot write stays as it was.
+    // A file the library cannot write stays as it was; the library says why.
+    if (reportFailure(api))
+        return kExitLibraryFailure;
     std::printf("statistics(%d, %d, %d%s) called: data_stats/%s\n", c.setting, c.lang, c.prodgrp,
                 c.spname.empty() ? "" : (", " + c.spname).c_str(),
                 c.spname.empty() ? "statsosa.xml" : "statsosaex.xml");

@@ -32,6 +32,15 @@ struct RowAccessories {
     std::vector<AccessoryTexts> items;
 };
 
+// Exit status when the library reports a failure (an error code, a catalogue that cannot be
+// read, a statistics file that cannot be written); the message goes to standard error.
+inline constexpr int kExitLibraryFailure = 4;
+
+// QelgetLastFailure of the last call, in UTF-8 (empty when nothing failed).
+std::string lastFailure(const qelload::QellibApi& api);
+// Prints "qelcalc: <failure>" to standard error when the last call failed; true when it did.
+bool reportFailure(const qelload::QellibApi& api);
+
 // Qelaccessories for the `rows` rows of the last calculation.
 std::vector<RowAccessories> askAccessories(const qelload::QellibApi& api, int rows, int edition,
                                            const std::string& currency);

@@ -47,7 +47,10 @@ const char* const kUsage =
     "  qelcalc vtoh V        drop height (m) for a speed V (m/s)\n"
     "  qelcalc htov H        speed (m/s) after a drop of H (m)\n"
     "  qelcalc force D1 D2 P cylinder force (N): piston D1, rod D2 (mm), pressure P (bar)\n"
-    "  qelcalc vd A B C      A/B*C/1000\n";
+    "  qelcalc vd A B C      A/B*C/1000\n"
+    "exit status: 0 done; 1 unexpected fault; 2 bad arguments; 3 the library cannot be loaded;\n"
+    "  4 the library reports a failure (an error code, a catalogue or statistics file that\n"
+    "  cannot be read or written), said on standard error after the output\n";
 
 double parseNumber(const std::string& what, const std::string& text) {
     double value = 0;
@@ -253,9 +256,23 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         high, r.picture, high, r.spare, high, r.category, high, &r.error);
     const int rows = r.count < 0 ? 0 : (r.count > kRows ? kRows : r.count);
     const std::string reason = qelcalc::noFitText(qelcalc::askNoFit(api));
+    // Why the calculation failed, or why the catalogue could not be read (a broken catalogue
+    // must not look like "nothing fits").
+    std::string failure = qelcalc::lastFailure(api);
+    if (failure.empty() && r.error != 0)
+        failure = "the library reported error code " + std::to_string(r.error);
     const std::vector<qelcalc::RowAccessories> accessories =
         o.accessories ? qelcalc::askAccessories(api, rows, o.edition, o.currency)
                       : std::vector<qelcalc::RowAccessories>{};
+    if (o.accessories && failure.empty())
+        failure = qelcalc::lastFailure(api);
+    // Output first, then the failure on standard error and a status that says so.
+    const auto finish = [&failure] {
+        if (failure.empty())
+            return 0;
+        std::fprintf(stderr, "qelcalc: %s\n", failure.c_str());
+        return qelcalc::kExitLibraryFailure;
+    };
     std::vector<RowLimits> limits;
     if (o.limits)
         for (int i = 0; i < rows; ++i)
@@ -295,6 +312,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
                           ",\n  \"error\": " + std::to_string(r.error) +
                           ",\n  \"count\": " + (r.count < 0 ? "null" : std::to_string(r.count)) +
                           (reason.empty() ? "" : ",\n  \"reason\": " + jsonText(reason)) +
+                          (failure.empty() ? "" : ",\n  \"failure\": " + jsonText(failure)) +
                           ",\n  \"rows\": [";
         for (int i = 0; i < rows; ++i) {
             out += i ? ",\n    {" : "\n    {";
@@ -333,7 +351,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         }
         out += rows ? "\n  ]\n}\n" : "]\n}\n";
         std::fputs(out.c_str(), stdout);
-        return 0;
+        return finish();
     }
 
     std::printf("case %s, category %d: error code %d, %d row(s)\n", o.caseId.c_str(),
@@ -341,7 +359,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
     if (!reason.empty())
         std::printf("no product fits: %s\n", reason.c_str());
     if (rows == 0)
-        return 0;
+        return finish();
     const auto line = [&](const char* key, auto cell) {
         std::printf("%-14s", key);
         for (int i = 0; i < rows; ++i)
@@ -371,7 +389,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
             std::printf("  %-16s code %-3s %10s %10s  %-12s %-6s %s\n", a[0].c_str(), a[1].c_str(),
                         a[3].c_str(), a[4].c_str(), a[5].c_str(), a[6].c_str(), a[2].c_str());
     }
-    return 0;
+    return finish();
 }
 
 std::vector<double> parseSmall(const std::string& cmd, int argc, char** argv) {

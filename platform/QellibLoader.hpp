@@ -27,6 +27,7 @@ struct QellibApi {
     decltype(&::Qelvd) Qelvd = nullptr;
     decltype(&::Qeloldnew) Qeloldnew = nullptr;
     decltype(&::QelnoFitReason) QelnoFitReason = nullptr;
+    decltype(&::QelgetLastFailure) QelgetLastFailure = nullptr;
 };
 
 class QellibLoader {
@@ -36,7 +37,8 @@ public:
     QellibLoader(const QellibLoader&) = delete;
     QellibLoader& operator=(const QellibLoader&) = delete;
 
-    // Binds the library file `path` and looks every export up. On failure returns false, binds
+    // Binds the library file `path` and looks every export up. A file that is not a complete
+    // ELF library is refused before the dynamic loader sees it. On failure returns false, binds
     // nothing and leaves a message naming the file (and the missing export) in error().
     bool load(const std::string& path);
     // Releases the library; the function pointers become null.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "QellibLoader.hpp"
 
+#include "ElfCheck.hpp"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -13,6 +15,14 @@ QellibLoader::~QellibLoader() { unload(); }
 bool QellibLoader::load(const std::string& path) {
     unload();
     m_error.clear();
+    // A truncated or foreign file would crash inside dlopen: look at it first. (A bare name
+    // without '/' is searched by the dynamic loader among the system's libraries.)
+    const bool isPath = path.find('/') != std::string::npos;
+    if (const std::string problem = isPath ? qel::platform::elfLoadProblem(path) : std::string();
+        !problem.empty()) {
+        m_error = "\"" + path + "\": the library cannot be loaded (" + problem + ")";
+        return false;
+    }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
@@ -51,6 +61,7 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.Qelvd, "Qelvd");
     resolve(api.Qeloldnew, "Qeloldnew");
     resolve(api.QelnoFitReason, "QelnoFitReason");
+    resolve(api.QelgetLastFailure, "QelgetLastFailure");
     if (!ok) {
         dlclose(handle);
         return false;

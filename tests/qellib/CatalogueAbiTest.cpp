@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// libQellib.so on the shipped catalogue, through its C functions: the engine state across calls
+// (a failed calculation, limit calls before the accessories), the highest index at its edge and
+// the caller's floating-point environment. The test program runs from a program folder of its
+// own with the built tables, so that the library finds them beside it.
+#include "AbiCall.hpp"
+#include "QellibLoader.hpp"
+#include "Utf16.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qeltest;
+
+class CatalogueAbi : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        loader = new qelload::QellibLoader;
+        ASSERT_TRUE(loader->load(qelload::QellibLoader::defaultPath())) << loader->error();
+    }
+    static void TearDownTestSuite() {
+        delete loader;
+        loader = nullptr;
+    }
+    static void run(const Inputs& in, Call& c, int32_t high) {
+        runApplication(loader->api(), in, c, high, high);
+    }
+
+    static qelload::QellibLoader* loader;
+};
+
+qelload::QellibLoader* CatalogueAbi::loader = nullptr;
+
+// Case 1 on the shipped catalogue: a full result of candidate rows.
+Inputs fullResult() {
+    Inputs in;
+    in.caseId = u"1";
+    in.category = 0;
+    in.xtmp = 500;
+    in.mass1 = 100;
+    in.stroke = 0;
+    in.values = {1, 0, 0, 0, 0};
+    return in;
+}
+
+// Number of result rows Qelaccessories fills (a row with its article set).
+int accessoryRows(const qelload::QellibApi& api) {
+    constexpr int kRows = 20, kSlots = 25;
+    std::vector<const char16_t*> articles(kRows, nullptr);
+    std::vector<std::vector<const char16_t*>> m(8, std::vector<const char16_t*>(kRows * kSlots));
+    api.Qelaccessories(1, 1, u"EUR", articles.data(), kRows - 1, m[0].data(), m[1].data(),
+                       m[2].data(), m[3].data(), m[4].data(), m[5].data(), m[6].data(),
+                       m[7].data(), kRows - 1, kSlots - 1);
+    int n = 0;
+    while (n < kRows && articles[size_t(n)])
+        ++n;
+    return n;
+}
+
+TEST_F(CatalogueAbi, LimitCallsDoNotChangeWhatTheAccessoriesSee) {
+    const qelload::QellibApi& api = loader->api();
+    Call c(20);
+    run(fullResult(), c, 19);
+    ASSERT_EQ(0, c.error);
+    ASSERT_GE(c.count, 2);
+    EXPECT_EQ(c.count, accessoryRows(api));
+    double lower = 0, upper = 0;
+    api.Qellimits(1, &lower, &upper);
+    api.Qellimits2(c.count, &lower, &upper);
+    EXPECT_EQ(c.count, accessoryRows(api));
+    // The limits of a row still answer after the accessories.
+    api.Qellimits(1, &lower, &upper);
+    EXPECT_GT(upper, 0);
+}
+
+TEST_F(CatalogueAbi, AFailedCalculationLeavesNoRowsForLimitsOrAccessories) {
+    const qelload::QellibApi& api = loader->api();
+    Call c(20);
+    run(fullResult(), c, 19);
+    ASSERT_GE(c.count, 1);
+    double lower = 0, upper = 0;
+    api.Qellimits(1, &lower, &upper);
+    ASSERT_GT(upper, 0);
+
+    Inputs unknown = fullResult();
+    unknown.caseId = u"6.3";
+    Call failed(20);
+    run(unknown, failed, 19);
+    EXPECT_EQ(1, failed.error);
+    EXPECT_EQ(kIntMark, failed.count); // the caller's count stays as it was
+    EXPECT_EQ("unknown case identifier \"6.3\"", qel::utf::toUtf8(api.QelgetLastFailure()));
+    lower = upper = kMark;
+    api.Qellimits(1, &lower, &upper);
+    EXPECT_EQ(0, lower);
+    EXPECT_EQ(0, upper);
+    EXPECT_EQ(0, accessoryRows(api));
+}
+
+TEST_F(CatalogueAbi, HighestIndexAtInt32MaxIsAnArrayOfThatSize) {
+    // The caller promises 2^31 elements; the rows found fit and are all written.
+    Call c(20);
+    run(fullResult(), c, INT32_MAX);
+    EXPECT_EQ(0, c.error);
+    EXPECT_GE(c.count, 2);
+    EXPECT_LE(c.count, 12);
+    EXPECT_TRUE(c.untouchedFrom(size_t(c.count)));
+    EXPECT_EQ("", qel::utf::toUtf8(loader->api().QelgetLastFailure()));
+}
+
+TEST_F(CatalogueAbi, TheCallersFloatingPointEnvironmentComesBackWhole) {
+    const qelload::QellibApi& api = loader->api();
+    struct Setting {
+        int round;
+        int flags;
+    };
+    for (const Setting st : {Setting{FE_DOWNWARD, FE_UNDERFLOW | FE_INEXACT},
+                             Setting{FE_UPWARD, 0}, Setting{FE_TOWARDZERO, FE_ALL_EXCEPT}}) {
+        std::fesetround(st.round);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (st.flags)
+            std::feraiseexcept(st.flags);
+        Call c(20);
+        run(fullResult(), c, 19);
+        double x = 0;
+        api.Qelvd(1, 0, 1, &x); // raises division by zero inside
+        api.Qellimits(1, &x, &x);
+        api.Qelvtoh(1e-200, &x); // underflow and inexact inside
+        const int flags = std::fetestexcept(FE_ALL_EXCEPT);
+        const int round = std::fegetround();
+        std::fesetround(FE_TONEAREST);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(st.flags, flags);
+        EXPECT_EQ(st.round, round);
+        EXPECT_EQ(0, c.error);
+    }
+}
+
+} // namespace
