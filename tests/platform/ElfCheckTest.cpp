@@ -4,6 +4,8 @@
 #include "ElfCheck.hpp"
 #include "QellibLoader.hpp"
 
+#include "ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,18 +21,7 @@ namespace fs = std::filesystem;
 
 const std::string kLibrary = std::string(QEL_PROGRAM_DIR) + "/libQellib.so";
 
-class Scratch {
-public:
-    Scratch() {
-        char tmpl[] = "/tmp/qel_elf_XXXXXX";
-        m_dir = ::mkdtemp(tmpl);
-    }
-    ~Scratch() { fs::remove_all(m_dir); }
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
-
-private:
-    std::string m_dir;
-};
+using Scratch = qeltest::ScratchFolder;
 
 // The built library cut to `bytes` bytes.
 std::string truncatedCopy(const Scratch& s, std::uintmax_t bytes) {

@@ -2,6 +2,8 @@
 // Whole-file reads: only regular files, only up to the limit, and never a blocking open.
 #include "RegularFile.hpp"
 
+#include "ScratchFolder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,18 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using qel::files::ReadStatus;
 
-class Scratch {
-public:
-    Scratch() {
-        char tmpl[] = "/tmp/qel_files_XXXXXX";
-        m_dir = ::mkdtemp(tmpl);
-    }
-    ~Scratch() { fs::remove_all(m_dir); }
-    std::string path(const std::string& name) const { return m_dir + "/" + name; }
-
-private:
-    std::string m_dir;
-};
+using Scratch = qeltest::ScratchFolder;
 
 struct Hostile {
     const char* name;
