@@ -120,8 +120,8 @@ def missing_alias_file(f):
 def alias_file_is_a_fifo(f):
     os.unlink(f.path("aliases.ini"))
     os.mkfifo(f.path("aliases.ini"))
-    # Read as empty: every alias names a folder of its own name, which does not exist.
-    expect_failure(f.run(*CALC), "qeldbt", "does not exist")
+    # Refused: a FIFO must not block the library.
+    expect_failure(f.run(*CALC), "aliases.ini", "not a regular file")
 
 
 def model_table_is_a_fifo(f):
