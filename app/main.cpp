@@ -3,12 +3,15 @@
 #include "calcwindow/HeadlessPrint.hpp"
 #include "dialogs/Accessories.hpp"
 #include "shell/Links.hpp"
+#include "shell/MessageDialog.hpp"
 #include "shell/ProgramFolder.hpp"
 #include "shell/Splash.hpp"
 #include "shell/hpform.hpp"
 
 #include <QApplication>
 #include <QIcon>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     // A headless print needs no screen.
@@ -22,11 +25,22 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qelprog"));
-    QApplication::setApplicationDisplayName(kApplicationTitle);
+    // No display name: Qt would append it to every window title, mixing its English into the
+    // titles of the chosen language.
     QApplication::setOrganizationName(QStringLiteral("Qel Stossdaempfer GmbH"));
     QApplication::setWindowIcon(QIcon(inProgramFolder(QStringLiteral("pictures/qel_icon.png"))));
 
-    if (isHeadlessPrint(QApplication::arguments()))
+    // An installed program writes its settings into the user's folders; the first start copies
+    // the shipped defaults there. Without them the program still runs on the defaults.
+    const bool headlessPrint = isHeadlessPrint(QApplication::arguments());
+    QString seedError;
+    if (!seedUserFolders(&seedError)) {
+        if (headlessPrint)
+            fprintf(stderr, "qelprog: %s\n", qPrintable(seedError));
+        else
+            showMessage(seedError, MsgKind::Warning, mbOK);
+    }
+    if (headlessPrint)
         return runHeadlessPrint(QApplication::arguments());
 
     Thauptformular mainWindow;

@@ -112,7 +112,7 @@ public:
 
     // --- Usage statistics ---
     // Counts one call in data_stats/statsosa.xml (statsosaex.xml with a name) of the program
-    // folder. Returns false, leaving the file as it was, when anything fails.
+    // folder (of the user's data folder when the program is installed). Returns false, leaving the file as it was, when anything fails.
     bool editOnlineStatsXML(int tmp_year, int tmp_month, const std::string& tmp_region,
                             int tmp_setting, int tmp_lang, int tmp_prodgrp,
                             const std::string& tmp_spname);

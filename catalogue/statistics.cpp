@@ -185,7 +185,7 @@ bool TdmProducts::editOnlineStatsXML(int tmp_year, int tmp_month, const std::str
                 throw std::runtime_error("the name holds a control character, which the "
                                          "statistics file cannot hold");
         const std::filesystem::path folder =
-            std::filesystem::path(dbc::programFolder()) / kStatsFolder;
+            std::filesystem::path(dbc::writableDataFolder()) / kStatsFolder;
         std::filesystem::create_directories(folder);
         const std::filesystem::path path =
             folder / (tmp_spname.empty() ? "statsosa.xml" : "statsosaex.xml");

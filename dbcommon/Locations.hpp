@@ -10,6 +10,10 @@ std::string programFolder();
 // Overrides programFolder() (tests); an empty text restores the real one.
 void setProgramFolderOverride(const std::string& folder);
 
+// Folder below which this process writes its data (data_stats/): the program folder, or the
+// user's data folder when the program folder is installed (UserFolders.hpp).
+std::string writableDataFolder();
+
 // Makes a folder path absolute. A path holding a drive colon, starting with two backslashes or
 // with '/' stays unchanged; otherwise a leading "./" or ".\" is dropped and the rest is put
 // below `base` (the program folder when empty). '\' is turned into '/'.

@@ -9,6 +9,7 @@ PACKAGES=(
     libsqlite3-dev sqlite3 libsodium-dev libpugixml-dev python3
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils xvfb xauth locales fonts-dejavu-core
+    dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -2,7 +2,6 @@
 #include "Password.hpp"
 
 #include "PasswordDigest.hpp"
-#include "shell/ProgramFolder.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Translations.hpp"
 
@@ -12,7 +11,7 @@
 #include <QVBoxLayout>
 
 TPasswordDlg::TPasswordDlg(QWidget* parent)
-    : TPasswordDlg(settings::readPasswordDigest(settings::openQelberec(programFolder())), parent) {}
+    : TPasswordDlg(settings::readPasswordDigest(settings::openQelberec()), parent) {}
 
 TPasswordDlg::TPasswordDlg(const QString& storedDigest, QWidget* parent)
     : QDialog(parent), m_digest(storedDigest) {

@@ -3,6 +3,7 @@
 // background for the chosen entry and a red frame for the categories above 998.
 #pragma once
 
+#include <QColor>
 #include <QStyledItemDelegate>
 
 class ResultListDelegate : public QStyledItemDelegate {
@@ -15,4 +16,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Text colour of an entry: black, or grey for the grey categories (darker on the chosen
+    // entry's aqua bar, where plain grey cannot be read).
+    static QColor entryTextColour(bool grey, bool chosen);
 };

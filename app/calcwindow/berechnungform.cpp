@@ -6,7 +6,6 @@
 #include "bridge/ProductGroup.hpp"
 #include "shell/IniFile.hpp"
 #include "shell/LibraryBinder.hpp"
-#include "shell/ProgramFolder.hpp"
 #include "shell/Settings.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
@@ -187,7 +186,7 @@ void Tberechform::reject() {
         return;
     }
     shellSettings().infoPrint = m_actnInfoDruck->isChecked();
-    IniFile ini = settings::openQelberec(programFolder());
+    IniFile ini = settings::openQelberec();
     settings::writeInfoPrint(ini, shellSettings().infoPrint);
     m_Uhrzeit->stop();
     QDialog::reject();

@@ -199,7 +199,7 @@ private:
     // A box that shows any text but offers only its list: typing is dropped, a click opens it.
     void makePickOnly(QComboBox* box);
     void inputEdited(int slot);
-    void temperatureEdited();
+    void clampTemperature();
     void rgjvClick();
     // Labels rows 1 to 3 for the J/m choice made (and shows or hides rows 8 and 9).
     void applyInertiaChoice();

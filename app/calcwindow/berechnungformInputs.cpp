@@ -160,7 +160,8 @@ void Tberechform::buildOptions() {
     m_edTemperature->setAlignment(Qt::AlignRight);
     setKind(m_edTemperature, EditKind::Signed);
     m_edTemperature->installEventFilter(this);
-    connect(m_edTemperature, &QLineEdit::textEdited, this, &Tberechform::temperatureEdited);
+    connect(m_edTemperature, &QLineEdit::textEdited, this, &Tberechform::resetResultList);
+    connect(m_edTemperature, &QLineEdit::editingFinished, this, &Tberechform::clampTemperature);
     m_stGradC = label(m_pTemperature, QStringLiteral("stGradC"));
     m_udTemperature = new QSpinBox(m_pTemperature);
     m_udTemperature->setObjectName(QStringLiteral("udTemperature"));
@@ -345,13 +346,22 @@ bool Tberechform::filterKey(QLineEdit* edit, QKeyEvent* event) {
     if (text.isEmpty())
         return false; // navigation and modifier keys carry no character
     const QChar key = text.front();
-    // Tab, Escape and Delete move focus, close or delete as usual.
-    if (key == u'\t' || key.unicode() == 27 || key.unicode() == 127)
+    // Tab, Escape and Delete move focus, close or delete as usual; the editing shortcuts (select
+    // all, copy, cut, paste, undo, redo, ...) carry the Control or Alt key and are the edit's
+    // own. A pasted text is checked like a typed one when the edit reports the change.
+    if (key == u'\t' || key.unicode() == 27 || key.unicode() == 127 ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    // Enter in the temperature holds the value against its range, as leaving the edit does.
+    const auto kind = static_cast<EditKind>(edit->property(kKindProperty).toInt());
+    if (kind == EditKind::Signed && (key == u'\r' || key == u'\n')) {
+        clampTemperature();
+        return true;
+    }
     QChar result;
     const int selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const int selLength = edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
-    switch (static_cast<EditKind>(edit->property(kKindProperty).toInt())) {
+    switch (kind) {
     case EditKind::Decimal:
         result = bridge::DecimalKeyFilter(key, edit->text(), selStart, selLength,
                                           bridge::decimalSeparator());
@@ -381,24 +391,28 @@ bool Tberechform::filterKey(QLineEdit* edit, QKeyEvent* event) {
 
 void Tberechform::inputEdited(int slot) {
     QLineEdit* edit = slot == 11 ? m_ste11 : m_rows[static_cast<size_t>(slot - 1)].ste;
+    // A text that is no number yet (a lone separator on the way to ",5", a pasted word) stays as
+    // typed: the assignment refuses it with a message rather than the edit changing under the
+    // user's fingers.
     const std::optional<double> v = bridge::parseDecimal(edit->text(), bridge::decimalSeparator());
     if (v)
         m_assign.setValue(slot, *v);
-    else
-        edit->clear();
     resetResultList();
 }
 
-void Tberechform::temperatureEdited() {
+// The temperature is held against its range when the edit is left, Enter is pressed or a
+// calculation starts, never while it is typed: deleting "20" to type "80" must give 80.
+void Tberechform::clampTemperature() {
     const bool fahrenheit = m_stGradC->text() != units::UnitText(units::TextCategory::Temperature, 1);
     const bridge::ClampResult r =
         bridge::ClampIntegerEdit(m_edTemperature->text(), m_udTemperature->minimum(),
                                  m_udTemperature->maximum(), fahrenheit ? 68 : 20);
-    if (r.text != m_edTemperature->text())
+    if (r.text != m_edTemperature->text()) {
         m_edTemperature->setText(r.text);
+        resetResultList();
+    }
     if (r.beep)
         QApplication::beep();
-    resetResultList();
 }
 
 void Tberechform::rgjvClick() {
@@ -509,6 +523,8 @@ bridge::AssignInput Tberechform::assignInput() const {
 void Tberechform::zuweisen(bool show) {
     if (m_edTemperature->text() == u"-")
         m_edTemperature->setText(QStringLiteral("0"));
+    else
+        clampTemperature();
     const bool assigned = m_assign.zuweisen(assignInput());
     if (!assigned) {
         showMessage(CheckMessages(), MsgKind::Error, mbOK);

@@ -48,7 +48,7 @@ void Tberechform::buildMenus() {
     m_sortOrdersTalix = new QActionGroup(this);
     settingsMenu->addSeparator();
     // The catalogue's older types instead of the current ones.
-    m_miAlteTypen = settingsMenu->addAction(QStringLiteral("AlteTypen"));
+    m_miAlteTypen = settingsMenu->addAction(QStringLiteral("Ältere Typen"));
     m_miAlteTypen->setObjectName(QStringLiteral("miAlteTypen"));
     m_miAlteTypen->setCheckable(true);
     connect(m_miAlteTypen, &QAction::triggered, this, [this] {
@@ -187,6 +187,7 @@ void Tberechform::setMenuTexts() {
     m_miHubVorwahl->setText(TranslateKey(u"c_Hub") + QStringLiteral(" - ") +
                             TranslateKey(u"c_Auswahl"));
     m_miNutzung->setText(TranslateKey(u"c_Nutzungsbedingungen"));
+    m_miAlteTypen->setText(TranslateKey(u"c_AlteTypen"));
     m_actnInfoDruck->setText(TranslateKey(u"c_Info"));
     m_actnInfoDruck->setToolTip(TranslateKey(u"c_Info"));
     m_miOption1->setTitle(TranslateKey(u"c_BerechneteDaempfer") + QStringLiteral(" - ") +

@@ -8,7 +8,6 @@
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Units.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProgramFolder.hpp"
 #include "shell/Settings.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
@@ -345,7 +344,7 @@ void Tberechform::ShowChosenRow() {
     in.layout = &m_layout;
     in.products = &productInfoLists();
     in.ownTypesShown = shellSettings().ownTypesShown;
-    in.settingsFile = settings::qelberecPath(programFolder());
+    in.settingsFile = settings::qelberecPath();
     in.separator = decimalSeparator();
     const ChosenRowDisplay d = showChosenRow(m_results, in);
     m_chosenArticleIndex = d.chosenArticleIndex;

@@ -129,8 +129,8 @@ bool Tberechform::runEngine() {
     if (!m_libraryBound || !qellib().isBound())
         return false;
     const QellibApi& api = qellib().api();
-    if (!m_miAlteTypen->isChecked())
-        api.Qeloldnew(0);
+    // "Older types" ticked makes the catalogue read its tables of older types.
+    api.Qeloldnew(m_miAlteTypen->isChecked() ? 1 : 0);
     a.orderId = SortIndex();
 
     bridge::ResultTable answer;

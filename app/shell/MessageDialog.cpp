@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MessageDialog.hpp"
 
+#include "Links.hpp"
 #include "ShellSettings.hpp"
 #include "Translations.hpp"
 
@@ -46,7 +47,7 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
 
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDialog"));
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setWindowTitle(kApplicationTitle);
     box.setText(text);
     switch (kind) {
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;

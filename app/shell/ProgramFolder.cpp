@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ProgramFolder.hpp"
 
+#include "UserFolders.hpp"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -47,6 +49,22 @@ QString programFolder() {
 
 void setProgramFolderOverride(const QString& folder) {
     overrideFolder() = withoutTrailingSlash(folder);
+}
+
+QString settingsFolder() {
+    return QString::fromStdString(dbc::settingsFolder(programFolder().toStdString()));
+}
+
+QString writableDataFolder() {
+    return QString::fromStdString(dbc::writableDataFolder(programFolder().toStdString()));
+}
+
+bool seedUserFolders(QString* error) {
+    std::string message;
+    const bool ok = dbc::seedUserFolders(programFolder().toStdString(), &message);
+    if (!ok && error)
+        *error = QString::fromStdString(message);
+    return ok;
 }
 
 QString inProgramFolder(const QString& relative) {

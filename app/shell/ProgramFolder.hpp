@@ -9,6 +9,16 @@ QString programFolder();
 // Overrides programFolder(); an empty text restores the executable's folder.
 void setProgramFolderOverride(const QString& folder);
 
+// Folder of the settings files "QELBEREC.INI" and "Settings.ini": the program folder, or the
+// user's configuration folder ($XDG_CONFIG_HOME/qel) when the program folder is installed.
+QString settingsFolder();
+// Folder below which the program writes other data (usage statistics, new tables): the program
+// folder, or the user's data folder ($XDG_DATA_HOME/qel) when the program folder is installed.
+QString writableDataFolder();
+// First start of an installed program: creates the user's folders and copies the shipped
+// defaults they lack. False with a message naming the file when that failed.
+bool seedUserFolders(QString* error);
+
 // Path of a file or folder below the program folder ("pictures" -> "<program folder>/pictures").
 QString inProgramFolder(const QString& relative);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Settings.hpp"
 
+#include "ProgramFolder.hpp"
+
 #include <QDir>
 
 namespace settings {
@@ -32,6 +34,9 @@ QString settingsIniPath(const QString& folder) {
 
 IniFile openQelberec(const QString& folder) { return IniFile(qelberecPath(folder)); }
 IniFile openSettingsIni(const QString& folder) { return IniFile(settingsIniPath(folder)); }
+QString qelberecPath() { return qelberecPath(settingsFolder()); }
+IniFile openQelberec() { return openQelberec(settingsFolder()); }
+IniFile openSettingsIni() { return openSettingsIni(settingsFolder()); }
 
 bool onUnlessNo(const IniFile& ini, const QString& section, const QString& key) {
     return ini.readString(section, key, QString()) != QStringLiteral("no");

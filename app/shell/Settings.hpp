@@ -24,6 +24,11 @@ QString qelberecPath(const QString& folder);
 QString settingsIniPath(const QString& folder);
 IniFile openQelberec(const QString& folder);
 IniFile openSettingsIni(const QString& folder);
+// The program's own two files, in settingsFolder() (the program folder, or the user's
+// configuration folder when the program is installed). Every window opens them through these.
+QString qelberecPath();
+IniFile openQelberec();
+IniFile openSettingsIni();
 
 // ---- sections and keys of QELBEREC.INI ----
 inline const QString kEinstellungen = QStringLiteral("Einstellungen");

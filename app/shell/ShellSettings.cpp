@@ -12,15 +12,16 @@ ShellSettings& shellSettings() {
     return s;
 }
 
-ShellSettings readStartupSettings(const QString& folder) {
+ShellSettings readStartupSettings(const QString& folder, const QString& settingsFolder) {
+    const QString settingsDir = settingsFolder.isEmpty() ? folder : settingsFolder;
     ShellSettings s;
     s.currency = settings::kDefaultCurrency;
     s.DataUnit = 1;
     s.StrokeUnit = 1;
 
     {
-        const IniFile qelberec = settings::openQelberec(folder);
-        const IniFile settingsIni = settings::openSettingsIni(folder);
+        const IniFile qelberec = settings::openQelberec(settingsDir);
+        const IniFile settingsIni = settings::openSettingsIni(settingsDir);
         s.CountryCode = settings::readCountryCode(settingsIni);
         const settings::UnitSystems units = settings::readUnitSystems(settingsIni, s.CountryCode);
         s.DataUnit = units.dataUnit;
@@ -39,7 +40,7 @@ ShellSettings readStartupSettings(const QString& folder) {
     s.rodDiameter.clear();
     s.drivePressure = QStringLiteral("6");
 
-    const IniFile qelberec = settings::openQelberec(folder);
+    const IniFile qelberec = settings::openQelberec(settingsDir);
     const QDir dir(folder);
     const settings::Preferences p = settings::readPreferences(qelberec);
     s.updateURL = p.updateURL;

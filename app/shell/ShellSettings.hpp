@@ -48,8 +48,8 @@ struct ShellSettings {
 // The one instance of the running program.
 ShellSettings& shellSettings();
 
-// Reads the start-up settings from the two files of `folder` (steps of the start-up that touch
-// settings): currency "EUR" and unit systems 1 first, then country, preferences, updater
+// Reads the start-up settings from the two files of `settingsFolder` (`folder`, the program
+// folder, when empty; steps of the start-up that touch settings): currency "EUR" and unit systems 1 first, then country, preferences, updater
 // presence, own-types and letterhead switches and the picture folder. Missing files or keys give
 // the defaults. The catalogue folder is resolved later, when a country is applied.
-ShellSettings readStartupSettings(const QString& folder);
+ShellSettings readStartupSettings(const QString& folder, const QString& settingsFolder = {});

@@ -66,7 +66,7 @@ Thauptformular::~Thauptformular() {
 
 void Thauptformular::FormCreate() {
     ShellSettings& s = shellSettings();
-    s = readStartupSettings(m_folder);
+    s = readStartupSettings(m_folder, settingsFolder());
     units::BuildUnitTables();
     if (!s.settingsProblems.isEmpty())
         showMessage(startupSettingsMessage(s.settingsProblems), MsgKind::Warning, mbOK);
@@ -329,7 +329,7 @@ bool Thauptformular::FormClose() {
     if (showMessage(TranslateKey(u"ProgrammVerlassen"), MsgKind::Confirmation, mbYes | mbNo) !=
         mbYes)
         return false;
-    IniFile ini = settings::openQelberec(m_folder);
+    IniFile ini = settings::openQelberec();
     // A read-only settings file does not keep the program from ending.
     (void)settings::writeInfoPrint(ini, shellSettings().infoPrint);
     m_clock.stop();

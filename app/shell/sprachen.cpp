@@ -171,7 +171,7 @@ void Thauptformular::applyCountry(int index) {
     setMainWindowTexts();
     resolveCatalogFolder();
 
-    IniFile settingsIni = settings::openSettingsIni(m_folder);
+    IniFile settingsIni = settings::openSettingsIni();
     (void)settings::writeCountryCode(settingsIni, s.CountryCode); // a read-only file is ignored
     m_language.release();
 }
@@ -179,7 +179,7 @@ void Thauptformular::applyCountry(int index) {
 void Thauptformular::resolveCatalogFolder() {
     ShellSettings& s = shellSettings();
     const QDir dir(m_folder);
-    const IniFile ini = settings::openQelberec(m_folder);
+    const IniFile ini = settings::openQelberec();
     const QString value = ini.readString(settings::kKatalog, settings::kPfad, QString());
     if (!value.isEmpty()) {
         s.CatalogFolder = ResolveFolderSetting(value, QString(), m_folder);

@@ -3,6 +3,7 @@
 
 #include "DbError.hpp"
 #include "IniReader.hpp"
+#include "UserFolders.hpp"
 
 #include <mutex>
 
@@ -47,6 +48,8 @@ void setProgramFolderOverride(const std::string& folder) {
     std::lock_guard lock(overrideMutex());
     programFolderOverride() = f;
 }
+
+std::string writableDataFolder() { return writableDataFolder(programFolder()); }
 
 std::string ResolveAliasPath(const std::string& path, const std::string& base) {
     // Absolute: a drive colon anywhere, a network path, or a path from the root.

@@ -14,6 +14,7 @@
 #include "dialogs/Nutzung.hpp"
 #include "dialogs/grenzform.hpp"
 #include "shell/MessageDialog.hpp"
+#include "shell/Splash.hpp"
 #include "shell/Translations.hpp"
 #include "shell/hpform.hpp"
 
@@ -334,6 +335,33 @@ private slots:
         });
     }
 
+    void informationWindowShowsTheLibrarysVersion() {
+        TSplashForm splash;
+        splash.refreshTexts();
+        const QString dll = splash.findChild<QLabel*>(QStringLiteral("lblDll"))->text();
+        QVERIFY2(QRegularExpression(QStringLiteral(R"(^DLL: \d+\.\d+\.\d+$)")).match(dll).hasMatch(),
+                 qPrintable(dll));
+    }
+
+    void olderTypesRateTheCataloguesOlderTables() {
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            const QStringList current = entries(f);
+            QVERIFY(!current.isEmpty());
+            auto* older = f.findChild<QAction*>(QStringLiteral("miAlteTypen"));
+            QCOMPARE(older->text(), TranslateKey(u"c_AlteTypen"));
+            older->trigger(); // ticks it and calculates again
+            QVERIFY(list(f)->isVisible());
+            const QStringList old = entries(f);
+            QVERIFY(!old.isEmpty());
+            QVERIFY2(old != current, qPrintable(old.join(u',')));
+            older->trigger();
+            QCOMPARE(entries(f), current);
+        });
+    }
+
     void keyFiltersAndOptionExclusions() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         withCase(QStringLiteral("1"), [this](Tberechform& f) {
@@ -351,9 +379,36 @@ private slots:
             temperature->clear();
             QTest::keyClicks(temperature, QStringLiteral("-"));
             QCOMPARE(temperature->text(), QStringLiteral("-"));
+            // The range holds when the edit is left or Enter is pressed, not while typing.
             temperature->clear();
             QTest::keyClicks(temperature, QStringLiteral("170"));
+            QCOMPARE(temperature->text(), QStringLiteral("170"));
+            QTest::keyClick(temperature, Qt::Key_Return);
             QCOMPARE(temperature->text(), QStringLiteral("150"));
+            // Select all, then type: the new value replaces the old one, nothing is inserted.
+            QTest::keyClick(temperature, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(temperature->selectedText(), QStringLiteral("150"));
+            QTest::keyClick(temperature, Qt::Key_Backspace);
+            QCOMPARE(temperature->text(), QString());
+            QTest::keyClicks(temperature, QStringLiteral("80"));
+            QCOMPARE(temperature->text(), QStringLiteral("80"));
+            QTest::keyClick(temperature, Qt::Key_Return);
+            QCOMPARE(temperature->text(), QStringLiteral("80"));
+            // An emptied temperature becomes the default only when it is left.
+            temperature->clear();
+            QTest::keyClick(temperature, Qt::Key_Return);
+            QCOMPARE(temperature->text(), QStringLiteral("20"));
+            // The editing shortcuts work in every input edit, paste included.
+            mass->setText(QStringLiteral("12,5"));
+            QTest::keyClick(mass, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(mass->selectedText(), QStringLiteral("12,5"));
+            QTest::keyClick(mass, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(cycles, Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(cycles->selectedText(), cycles->text());
+            // A lone separator on the way to ",5" stays as typed.
+            mass->clear();
+            QTest::keyClicks(mass, QStringLiteral(",5"));
+            QCOMPARE(mass->text(), QStringLiteral(",5"));
 
             // The pressure chamber excludes cooling, dirt and sensing.
             type(f, {"100", "", "1", "500", "1"});

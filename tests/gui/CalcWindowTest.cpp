@@ -2,6 +2,7 @@
 // The calculation window as the main window sets it up for a picked case.
 #include "ProgramFolderFixture.hpp"
 
+#include "calcwindow/ResultListDelegate.hpp"
 #include "calcwindow/berechnungform.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
@@ -15,6 +16,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 class CalcWindowTest : public QObject {
     Q_OBJECT
@@ -106,6 +110,26 @@ private slots:
         QCOMPARE(picture->geometry().left() + picture->width() / 2, 212);
         QCOMPARE(upright.left(), 212 - 200 + 140);
         QCOMPARE(upright.top(), picture->geometry().top() - 33);
+    }
+
+    void everyResultEntryCanBeReadOnTheChosenEntrysBar() {
+        // Contrast ratio of two colours as accessibility guidelines define it (4.5 to read text).
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        const QColor bar(Qt::cyan);
+        for (bool grey : {false, true})
+            QVERIFY(contrast(ResultListDelegate::entryTextColour(grey, true), bar) >= 4.5);
+        // Grey entries stay apart from the black ones.
+        QVERIFY(ResultListDelegate::entryTextColour(true, true) != QColor(Qt::black));
     }
 
     void pictureIsFittedIntoFourHundredByTwoHundred() {

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -301,6 +302,38 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!qellib().isBound());
         QCOMPARE(folder.read(QStringLiteral("QELBEREC.INI")), QByteArray("[Einstellungen]\nInfoDruck=1\n"));
+    }
+
+    void installedProgramKeepsItsSettingsInTheUsersFolder() {
+        FakeProgramFolder folder;
+        folder.write(QStringLiteral("installation.ini"), "[Installation]\nUserFolders=yes\n");
+        const QByteArray shipped = "[Einstellungen]\nInfoDruck=0\nWaehrung=CHF\n";
+        folder.write(QStringLiteral("QELBEREC.INI"), shipped);
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        const QString config = home.filePath(QStringLiteral("config/qel"));
+        QCOMPARE(settingsFolder(), config);
+        QCOMPARE(writableDataFolder(), home.filePath(QStringLiteral("data/qel")));
+        QString error;
+        QVERIFY2(seedUserFolders(&error), qPrintable(error));
+        {
+            Thauptformular w;
+            w.FormActivate();
+            QCOMPARE(shellSettings().currency, QStringLiteral("CHF")); // read from the user's copy
+            QVERIFY(QFileInfo::exists(config + QStringLiteral("/Settings.ini")));
+            answerMessages(mbYes);
+            shellSettings().infoPrint = true;
+            QVERIFY(w.close());
+        }
+        QFile copy(config + QStringLiteral("/QELBEREC.INI"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll().contains("InfoDruck=1"));
+        // The program folder stays as shipped.
+        QCOMPARE(folder.read(QStringLiteral("QELBEREC.INI")), shipped);
+        QVERIFY(!QFileInfo::exists(folder.path(QStringLiteral("Settings.ini"))));
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void updaterCommandsNeedTheMarkerFile() {

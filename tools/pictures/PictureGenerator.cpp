@@ -19,6 +19,7 @@
 #include <QtMath>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -594,6 +595,24 @@ QImage logo(int w, int h) {
     return img;
 }
 
+// The program icon at `size` pixels: the logo's emblem, a blue disc with a white absorber, drawn
+// for each size rather than scaled, so that the small sizes stay sharp.
+QImage programIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double m = size * 0.03;
+    const double d = size - 2 * m;
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(m, m, d, d));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(m + d * 0.18, m + d * 0.42, d * 0.64, d * 0.16), d * 0.05, d * 0.05);
+    p.drawRect(QRectF(m + d * 0.18, m + d * 0.3, d * 0.08, d * 0.4));
+    return img;
+}
+
 QImage groupPicture(CaseGroup g) {
     QImage img(56, 56, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -701,9 +720,23 @@ int main(int argc, char* argv[]) {
         return drawCatalogue(QString::fromLocal8Bit(argv[2]), QDir(QString::fromLocal8Bit(argv[3])));
     if (argc == 4 && QByteArray(argv[1]) == "--check")
         return checkCatalogue(QString::fromLocal8Bit(argv[2]), QDir(QString::fromLocal8Bit(argv[3])));
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: qel_pictures <output folder>\n");
+    if (argc < 2 || (std::strcmp(argv[1], "--icons") == 0 && argc < 4)) {
+        std::fprintf(stderr, "usage: qel_pictures <output folder>\n"
+                             "       qel_pictures --icons <hicolor folder> <icon name>\n");
         return 2;
+    }
+    // The icons of the desktop's hicolor theme: <folder>/<N>x<N>/apps/<name>.png.
+    if (std::strcmp(argv[1], "--icons") == 0) {
+        const QDir theme(QString::fromLocal8Bit(argv[2]));
+        bool ok = true;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+            ok &= theme.mkpath(folder) &&
+                  save(programIcon(size), theme.filePath(folder + u'/' +
+                                                         QString::fromLocal8Bit(argv[3]) +
+                                                         QStringLiteral(".png")));
+        }
+        return ok ? 0 : 1;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path())) {
@@ -721,13 +754,7 @@ int main(int argc, char* argv[]) {
     ok &= save(logo(180, 48), out.filePath(QStringLiteral("qel_logo.png")));
     // The letterhead logo of the shipped settings, sharp at print resolution.
     ok &= save(logo(900, 240), out.filePath(QStringLiteral("qel_letterhead.png")));
-    QImage icon(64, 64, QImage::Format_ARGB32);
-    icon.fill(Qt::transparent);
-    {
-        QPainter p(&icon);
-        p.drawImage(QPointF(0, 8), logo(180, 48).copy(0, 0, 48, 48).scaled(56, 56));
-    }
-    ok &= save(icon, out.filePath(QStringLiteral("qel_icon.png")));
+    ok &= save(programIcon(64), out.filePath(QStringLiteral("qel_icon.png")));
     for (const GroupInfo& g : caseGroups())
         ok &= save(groupPicture(g.group), out.filePath(g.icon));
     return ok ? 0 : 1;
