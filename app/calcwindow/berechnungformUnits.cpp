@@ -5,7 +5,6 @@
 
 #include "bridge/UnitSwitch.hpp"
 #include "bridge/Units.hpp"
-#include "shell/ProgramFolder.hpp"
 #include "shell/Settings.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
@@ -30,7 +29,7 @@ UnitSwitchTexts switchTexts() {
 
 // The user's choice of unit systems is kept for the next start.
 void rememberUnitSystems() {
-    IniFile ini = settings::openSettingsIni(programFolder());
+    IniFile ini = settings::openSettingsIni();
     settings::writeUnitSystems(ini, shellSettings().DataUnit, shellSettings().StrokeUnit);
 }
 

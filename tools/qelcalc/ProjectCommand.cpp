@@ -83,9 +83,8 @@ int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o) {
                      p.Masse.toLocal8Bit().constData());
         return 1;
     }
-    const QString folder = QString::fromStdString(qelload::QellibLoader::programFolder());
-    const QString currency =
-        settings::readPreferences(settings::openQelberec(folder)).currency;
+    // The settings file of the program folder, or of the user when the program is installed.
+    const QString currency = settings::readPreferences(settings::openQelberec()).currency;
     bridge::ProjectCalculation c = bridge::projectCalculation(p, currency, separator);
     if (!c.inputs.checkMessages().isEmpty()) {
         QString complaints = c.inputs.checkMessages();
