@@ -176,7 +176,7 @@ reports::ReportInput Tberechform::reportInput() const {
     in.ownTypeShown = shellSettings().ownTypesShown && m_Steigenetypen->isVisibleTo(this) &&
                       !m_Steigenetypen->text().isEmpty();
     in.ownType = m_Steigenetypen->text();
-    const IniFile ini = settings::openQelberec(programFolder());
+    const IniFile ini = settings::openQelberec();
     if (in.ownTypeShown)
         in.ownTypeNotes = settings::readOwnType(ini, in.chosenEntry).notes;
     in.imperial = m_dataUnit == 2;

@@ -71,7 +71,7 @@ TfrmIntegrierLogo::TfrmIntegrierLogo(QWidget* parent) : QDialog(parent) {
     setTexts();
 
     const settings::LetterheadPicture p =
-        settings::readLetterheadPicture(settings::openQelberec(programFolder()));
+        settings::readLetterheadPicture(settings::openQelberec());
     const QString values[5] = {p.file, p.left, p.top, p.width, p.height};
     for (int i = 0; i < 5; ++i)
         m_fields[static_cast<size_t>(i)]->setText(values[i]);
@@ -113,7 +113,7 @@ void TfrmIntegrierLogo::chooseFile() {
 }
 
 void TfrmIntegrierLogo::takeOver() {
-    IniFile ini = settings::openQelberec(programFolder());
+    IniFile ini = settings::openQelberec();
     const settings::LetterheadPicture p{m_fields[0]->text(), m_fields[1]->text(),
                                         m_fields[2]->text(), m_fields[3]->text(),
                                         m_fields[4]->text()};

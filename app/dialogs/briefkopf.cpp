@@ -3,7 +3,6 @@
 
 #include "bridge/Assign.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProgramFolder.hpp"
 #include "shell/Settings.hpp"
 #include "shell/ShellSettings.hpp"
 #include "shell/Translations.hpp"
@@ -141,7 +140,7 @@ void Tbriefkopfform::setTexts() {
 }
 
 void Tbriefkopfform::load() {
-    const IniFile ini = settings::openQelberec(programFolder());
+    const IniFile ini = settings::openQelberec();
     const settings::Letterhead l = settings::readLetterhead(ini, settings::kBriefkopf);
     const QString* values[11] = {&l.Name, &l.Name1, &l.Namea, &l.Abteilung, &l.Strasse, &l.PLZ,
                                  &l.Ort,  &l.Telefon, &l.Telefax, &l.Email, &l.Internet};
@@ -171,7 +170,7 @@ settings::Letterhead addressOf(const std::array<QLineEdit*, 11>& e) {
 } // namespace
 
 void Tbriefkopfform::save() {
-    IniFile ini = settings::openQelberec(programFolder());
+    IniFile ini = settings::openQelberec();
     const auto num = [this](int i) { return m_positions[static_cast<size_t>(i)]->text().toInt(); };
     const bool ok = settings::writeLetterhead(ini, settings::kBriefkopf, addressOf(m_address)) &&
                     settings::writeOfferPosition(ini, {num(0), num(1)}) &&
@@ -181,7 +180,7 @@ void Tbriefkopfform::save() {
 }
 
 void Tbriefkopfform::useIndividual() {
-    IniFile ini = settings::openQelberec(programFolder());
+    IniFile ini = settings::openQelberec();
     const bool ok = settings::writeLetterhead(ini, settings::kBriefkopf, addressOf(m_address)) &&
                     settings::writeYesNo(ini, settings::kBriefkopf, settings::kHolen, true);
     if (ok) {
@@ -194,7 +193,7 @@ void Tbriefkopfform::useIndividual() {
 }
 
 void Tbriefkopfform::useStandard() {
-    IniFile ini = settings::openQelberec(programFolder());
+    IniFile ini = settings::openQelberec();
     const bool ok = settings::writeYesNo(ini, settings::kBriefkopf, settings::kHolen, false);
     if (ok) {
         shellSettings().individualLetterhead = false;

@@ -2,7 +2,6 @@
 #include "projektdaten.hpp"
 
 #include "shell/MessageDialog.hpp"
-#include "shell/ProgramFolder.hpp"
 #include "shell/Settings.hpp"
 #include "shell/Translations.hpp"
 
@@ -189,7 +188,7 @@ void Tprojektform::showEvent(QShowEvent* event) {
     setTexts();
     if (firstActivationPending()) {
         firstActivationPending() = false;
-        if (settings::readRememberProject(settings::openQelberec(programFolder())))
+        if (settings::readRememberProject(settings::openQelberec()))
             readRememberedValues();
     }
     QDialog::showEvent(event);
@@ -225,7 +224,7 @@ void Tprojektform::clearAll() {
 }
 
 void Tprojektform::rememberValues() {
-    IniFile ini = settings::openQelberec(programFolder());
+    IniFile ini = settings::openQelberec();
     bool written;
     if (QFileInfo::exists(ini.path()) && !QFileInfo(ini.path()).isWritable()) {
         // A read-only settings file keeps nothing but the switch, if even that.
@@ -255,7 +254,7 @@ void Tprojektform::rememberValues() {
 
 void Tprojektform::readRememberedValues() {
     const settings::RememberedProject r =
-        settings::readRememberedProject(settings::openQelberec(programFolder()));
+        settings::readRememberedProject(settings::openQelberec());
     ProjectData p;
     const settings::Letterhead& a = r.address;
     p.Firma1 = a.Name;
