@@ -6,6 +6,7 @@
 #include "shell/MessageDialog.hpp"
 #include "shell/ProgramFolder.hpp"
 #include "shell/Splash.hpp"
+#include "shell/HelpWindow.hpp"
 #include "shell/hpform.hpp"
 
 #include <QApplication>
@@ -42,6 +43,10 @@ int main(int argc, char* argv[]) {
     }
     if (headlessPrint)
         return runHeadlessPrint(QApplication::arguments());
+
+    // F1 opens the user guide at the section of the window it is pressed in.
+    HelpKey helpKey;
+    app.installEventFilter(&helpKey);
 
     Thauptformular mainWindow;
     if (mainWindow.terminationRequested())

@@ -4,6 +4,7 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "dialogs/Nutzung.hpp"
+#include "shell/HelpWindow.hpp"
 #include "shell/AppStyle.hpp"
 #include "shell/InformationWindow.hpp"
 #include "shell/LibraryBinder.hpp"
@@ -73,6 +74,16 @@ void Tberechform::buildMenus() {
 
     QMenu* info = m_menuBar->addMenu(QStringLiteral("Info"));
     info->setObjectName(QStringLiteral("mInfo"));
+    // The user guide: its calculation-window section, or the keyword search.
+    QAction* contents = info->addAction(QStringLiteral("Inhalt"));
+    contents->setObjectName(QStringLiteral("miInhalt"));
+    connect(contents, &QAction::triggered, this,
+            [this] { HelpWindow::open(this, HelpKey::sectionFor(this)); });
+    QAction* search = info->addAction(QString::fromUtf8("Suche über Schlüsselwort"));
+    search->setObjectName(QStringLiteral("miSucheUeberSchluesselwort"));
+    connect(search, &QAction::triggered, this,
+            [this] { HelpWindow::open(this, HelpKey::sectionFor(this), true); });
+    info->addSeparator();
     m_miTB = info->addAction(QStringLiteral("Technische Berater"));
     m_miTB->setObjectName(QStringLiteral("miTB"));
     connect(m_miTB, &QAction::triggered, this, [] { openAdviserList(); });
@@ -187,6 +198,10 @@ void Tberechform::setMenuTexts() {
     m_miHubVorwahl->setText(TranslateKey(u"c_Hub") + QStringLiteral(" - ") +
                             TranslateKey(u"c_Auswahl"));
     m_miNutzung->setText(TranslateKey(u"c_Nutzungsbedingungen"));
+    if (QAction* a = findChild<QAction*>(QStringLiteral("miInhalt")))
+        a->setText(TranslateKey(u"c_Inhalt"));
+    if (QAction* a = findChild<QAction*>(QStringLiteral("miSucheUeberSchluesselwort")))
+        a->setText(TranslateKey(u"c_SucheUeberSchluesselwort"));
     m_miAlteTypen->setText(TranslateKey(u"c_AlteTypen"));
     m_actnInfoDruck->setText(TranslateKey(u"c_Info"));
     m_actnInfoDruck->setToolTip(TranslateKey(u"c_Info"));

@@ -55,7 +55,7 @@ bool HelpGuide::load(const QString& path) {
 void HelpGuide::parse(const QString& html) {
     m_sections.clear();
     static const QRegularExpression section(QStringLiteral(
-        R"(<a\s+name="([^"]+)"\s*>\s*</a>\s*<h2[^>]*>(.*?)</h2>\s*(?:<!--\s*keywords:(.*?)-->)?)"),
+        R"re(<a\s+name="([^"]+)"\s*>\s*</a>\s*<h2[^>]*>(.*?)</h2>\s*(?:<!--\s*keywords:(.*?)-->)?)re"),
         QRegularExpression::DotMatchesEverythingOption |
             QRegularExpression::CaseInsensitiveOption);
     for (auto it = section.globalMatch(html); it.hasNext();) {

@@ -3,6 +3,7 @@
 #include "hpform.hpp"
 
 #include "AppStyle.hpp"
+#include "HelpWindow.hpp"
 #include "Links.hpp"
 #include "MessageDialog.hpp"
 #include "ProductInfoLists.hpp"
@@ -203,6 +204,15 @@ void Thauptformular::buildMenus() {
 
     m_menuInfo = bar->addMenu(QStringLiteral("Info"));
     m_menuInfo->setObjectName(QStringLiteral("mInfo"));
+    m_miInhalt = m_menuInfo->addAction(QStringLiteral("Inhalt"));
+    m_miInhalt->setObjectName(QStringLiteral("miInhalt"));
+    connect(m_miInhalt, &QAction::triggered, this,
+            [this] { HelpWindow::open(this, QStringLiteral("start")); });
+    m_miSuche = m_menuInfo->addAction(QString::fromUtf8("Suche über Schlüsselwort"));
+    m_miSuche->setObjectName(QStringLiteral("miSucheUeberSchluesselwort"));
+    connect(m_miSuche, &QAction::triggered, this,
+            [this] { HelpWindow::open(this, QStringLiteral("start"), true); });
+    m_menuInfo->addSeparator();
     m_miTechnischeBerater = m_menuInfo->addAction(QStringLiteral("Technische Berater"));
     m_miTechnischeBerater->setObjectName(QStringLiteral("miTechnischeBerater"));
     connect(m_miTechnischeBerater, &QAction::triggered, this, [] { ::openAdviserList(); });

@@ -210,6 +210,8 @@ void Thauptformular::setMainWindowTexts() {
     m_miBeenden->setText(TranslateKey(u"c_Beenden"));
     m_miSprachen->setText(TranslateKey(u"c_Sprachen"));
     m_miInfoUeber->setText(TranslateKey(u"c_InfoUeber"));
+    m_miInhalt->setText(TranslateKey(u"c_Inhalt"));
+    m_miSuche->setText(TranslateKey(u"c_SucheUeberSchluesselwort"));
     m_miTechnischeBerater->setText(TranslateKey(u"c_TechnischeBerater"));
     m_flagButton->setToolTip(TranslateKey(u"c_Sprachen"));
     const QString pictureHint = TranslateKey(u"h_DurchKlickBerechnungStarten");

@@ -13,7 +13,9 @@
 #include "dialogs/NotStopp.hpp"
 #include "dialogs/Nutzung.hpp"
 #include "dialogs/grenzform.hpp"
+#include "shell/HelpWindow.hpp"
 #include "shell/MessageDialog.hpp"
+#include "shell/ShellSettings.hpp"
 #include "shell/Splash.hpp"
 #include "shell/Translations.hpp"
 #include "shell/hpform.hpp"
@@ -28,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -360,6 +363,38 @@ private slots:
             older->trigger();
             QCOMPARE(entries(f), current);
         });
+    }
+
+    void f1OpensTheGuideAtTheWindowsSectionInItsLanguage() {
+        const auto applyCountry = [this](const QString& code) {
+            for (int i = 0; i < 8 && shellSettings().CountryCode != code; ++i)
+                m_main->applyCountry(i);
+            return shellSettings().CountryCode == code;
+        };
+        QVERIFY(applyCountry(QStringLiteral("Germany")));
+        HelpKey helpKey;
+        qApp->installEventFilter(&helpKey);
+        withCase(QStringLiteral("5"), [](Tberechform& f) {
+            edit(f, 1)->setFocus();
+            QTest::keyClick(edit(f, 1), Qt::Key_F1);
+            auto* help = f.findChild<HelpWindow*>();
+            QVERIFY(help);
+            QVERIFY(help->isVisible());
+            QCOMPARE(help->shownAnchor(), QStringLiteral("calculation"));
+            QCOMPARE(help->windowTitle(), QStringLiteral("Inhalt"));
+            auto* browser = help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
+            QVERIFY(browser->source().path().endsWith(u"help/Germany/index.html"));
+            QVERIFY(browser->toPlainText().contains(QStringLiteral("Eingaben im Berechnungsfenster")));
+            // The keyword search finds the limit values by a part of a word.
+            help->findChild<QLineEdit*>(QStringLiteral("edHelpSearch"))->setText(QStringLiteral("grenz"));
+            auto* index = help->findChild<QListWidget*>(QStringLiteral("lbHelpIndex"));
+            QVERIFY(index->count() > 0);
+            QTest::keyClick(help->findChild<QLineEdit*>(QStringLiteral("edHelpSearch")), Qt::Key_Return);
+            QCOMPARE(help->shownAnchor(), QStringLiteral("limits"));
+            help->close();
+        });
+        qApp->removeEventFilter(&helpKey);
+        QVERIFY(applyCountry(QStringLiteral("UK")));
     }
 
     void keyFiltersAndOptionExclusions() {

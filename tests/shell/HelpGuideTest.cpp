@@ -53,8 +53,10 @@ TEST(HelpGuide, KeywordSearchIgnoresCaseAndAccentsAndPutsPrefixesFirst) {
     ASSERT_EQ(drop.size(), 1);
     EXPECT_EQ(drop[0].anchor, QStringLiteral("limits"));
     EXPECT_EQ(keywordsOf(g.search(QStringLiteral("ma"))),
-              (QStringList{QStringLiteral("main window"), QStringLiteral("mass range"),
-                           QStringLiteral("Höchste Taktzahl")}));
+              (QStringList{QStringLiteral("main window"), QStringLiteral("mass range")}));
+    // A part inside a word is found after the words that start with it.
+    EXPECT_EQ(keywordsOf(g.search(QStringLiteral("zahl"))),
+              (QStringList{QStringLiteral("Höchste Taktzahl")}));
     EXPECT_TRUE(g.search(QStringLiteral("zzz")).isEmpty());
     EXPECT_EQ(g.search(QStringLiteral("  ")).size(), g.index().size());
 }
@@ -102,7 +104,7 @@ TEST_P(ShippedGuide, IsCompleteAndFindsItsPictures) {
                                "kraftform", "projektform", "briefkopfform", "frmAccessories"})
         EXPECT_TRUE(g.hasSection(helpSectionForWindow(QString::fromLatin1(window)))) << window;
 
-    static const QRegularExpression image(QStringLiteral(R"(<img src="([^"]+)")"));
+    static const QRegularExpression image(QStringLiteral(R"re(<img src="([^"]+)")re"));
     int pictures = 0;
     for (auto it = image.globalMatch(html); it.hasNext(); ++pictures) {
         const QString src = it.next().captured(1);
