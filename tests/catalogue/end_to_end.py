@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
                                 "catalogue"))
 import qelcsv  # noqa: E402
+from scenario_runner import Qelcalc, check, run_tests  # noqa: E402
 
 QELCALC, DATA = sys.argv[1], sys.argv[2]
 
@@ -35,25 +36,13 @@ RECOMMEND, ADJUST, EMERGENCY, SOFT = (table("Recommend"), table("Adjust"), table
                                       table("Softcontact"))
 
 
-def qelcalc(*args):
-    out = subprocess.run([QELCALC] + list(args), capture_output=True, text=True, timeout=60)
-    if out.returncode != 0:
-        raise AssertionError("qelcalc %s failed: %s" % (" ".join(args), out.stderr))
-    return out.stdout
-
-
-def calc(*args):
-    return json.loads(qelcalc("calc", "--json", *args))
+QEL = Qelcalc(QELCALC)
+qelcalc, calc = QEL.run, QEL.calc
 
 
 def base_article(article):
     """The catalogue designation of a result row (custom endings come back as -1xxxx)."""
     return article.replace("-1xxxx", "Wxxxx").replace("--1xxxx", "-Wxxxx")
-
-
-def check(cond, message):
-    if not cond:
-        raise AssertionError(message)
 
 
 def check_rows_rated(result, w3, group, tables):
@@ -213,19 +202,5 @@ def test_stroke_and_sort_order_lists():
     check(talix and talix[0] == "c_sortPrice", "talix orders %s" % talix)
 
 
-def main():
-    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_")]
-    failed = 0
-    for name, fn in tests:
-        try:
-            fn()
-            print("ok      " + name)
-        except AssertionError as e:
-            failed += 1
-            print("FAILED  %s: %s" % (name, e))
-    print("%d passed, %d failed" % (len(tests) - failed, failed))
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))

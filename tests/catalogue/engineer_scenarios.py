@@ -8,14 +8,10 @@ names its reason, and qelcalc's defaults are the calculation window's.
 usage: engineer_scenarios.py QELCALC DATA_DIR
 """
 
-import json
 import os
-import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
-                                "catalogue"))
-import qelcsv  # noqa: E402
+from scenario_runner import Qelcalc, check, run_tests
 
 QELCALC, DATA = sys.argv[1], sys.argv[2]
 # The support-force warnings of the mounting thread and of the safety bodies.
@@ -23,23 +19,13 @@ BLOCKING = ("note__10", "note__26")
 SAFETY = ("ZVZ", "ZW")
 
 
-def calc(*args):
-    out = subprocess.run([QELCALC, "calc", "--json"] + [str(a) for a in args],
-                         capture_output=True, text=True, timeout=60)
-    if out.returncode != 0:
-        raise AssertionError("qelcalc calc %s failed: %s" % (" ".join(map(str, args)),
-                                                             out.stderr))
-    return json.loads(out.stdout)
+QEL = Qelcalc(QELCALC)
+calc = QEL.calc
 
 
 def linear(mass, speed, cycles, *more):
     return calc("--case", 1, "--category", 0, "--mass1", mass, "--values", "%g,0,0,0,0" % speed,
                 "--cycles", cycles, "--order", 1, *more)
-
-
-def check(cond, message):
-    if not cond:
-        raise AssertionError(message)
 
 
 def blocking(row):
@@ -147,25 +133,10 @@ def test_a_missing_price_is_on_request():
     check(r["rows"], "no stainless type")
     check(all(row["price_web"] is None for row in r["rows"]),
           "web prices %s" % [row["price_web"] for row in r["rows"]])
-    table = subprocess.run([QELCALC, "calc", "--case", "1", "--category", "0", "--mass1", "50",
-                            "--values", "1,0,0,0,0", "--cycles", "10", "--env", "0200011"],
-                           capture_output=True, text=True, timeout=60).stdout
+    table = QEL.run("calc", "--case", 1, "--category", 0, "--mass1", 50, "--values", "1,0,0,0,0",
+                    "--cycles", 10, "--env", "0200011")
     check("on request" in table and "99999" not in table, "table output:\n" + table)
 
 
-def main():
-    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_")]
-    failed = 0
-    for name, fn in tests:
-        try:
-            fn()
-            print("ok      " + name)
-        except AssertionError as e:
-            failed += 1
-            print("FAILED  %s: %s" % (name, e))
-    print("%d passed, %d failed" % (len(tests) - failed, failed))
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))
