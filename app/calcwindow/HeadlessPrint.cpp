@@ -41,6 +41,9 @@ int runHeadlessPrint(const QStringList& args) {
     Thauptformular main;
     if (main.terminationRequested())
         return 1;
+    // The window is never shown, so its first activation (country, language, captions) is run
+    // here; without it every caption of the report would be the missing-text mark.
+    main.FormActivate();
     int status = 1;
     Thauptformular::setModalRunner([&](QDialog& d) {
         auto* f = qobject_cast<Tberechform*>(&d);

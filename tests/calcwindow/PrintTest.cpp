@@ -252,10 +252,13 @@ private slots:
         QVERIFY(qelprog.waitForFinished(60000));
         QCOMPARE(qelprog.exitCode(), 0);
         QCOMPARE(pdfPages(out), 2);
+        // Messages of the run go to the error output, in the language of the program.
+        QVERIFY2(!qelprog.readAllStandardError().contains("******"), "untranslated message");
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(pdfText(f.readAll(), m_dir.path(), QStringLiteral("headless_copy.pdf"))
-                    .contains(QStringLiteral("Muster Fördertechnik AG")));
+        const QString text = pdfText(f.readAll(), m_dir.path(), QStringLiteral("headless_copy.pdf"));
+        QVERIFY(text.contains(QStringLiteral("Muster Fördertechnik AG")));
+        QVERIFY2(!text.contains(QStringLiteral("******")), "untranslated captions in the report");
         // Bad arguments end with status 2.
         qelprog.start(QStringLiteral(QEL_PROGRAM_DIR "/qelprog"),
                       {QStringLiteral("--print-pdf"), out, QStringLiteral("--kind"), QStringLiteral("X"), project});
