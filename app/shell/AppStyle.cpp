@@ -2,11 +2,15 @@
 #include "AppStyle.hpp"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +41,48 @@ public:
     }
 };
 
+// Widens a dialog whose title the window frame would elide ("Limit va...").
+class TitleRoom : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::WindowTitleChange) &&
+            watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && qobject_cast<QDialog*>(w))
+                giveTitleRoom(w);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+int windowTitleRoom(const QString& title) {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + 140;
+}
+
+void giveTitleRoom(QWidget* window) {
+    if (window->width() >= windowTitleRoom(window->windowTitle()))
+        return;
+    // A minimum of its own replaces the one the window's layout would set: keep the larger.
+    const int room = std::max(windowTitleRoom(window->windowTitle()),
+                              window->minimumSizeHint().width());
+    if (window->maximumWidth() < room)
+        window->setMaximumWidth(room);
+    window->setMinimumWidth(room);
+    window->resize(room, window->height());
+}
+
+void installWindowTitleRoom() {
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new TitleRoom(qApp));
+}
 
 void installToolTipBehaviour() {
     static bool installed = false;
@@ -57,4 +102,19 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(e);
+}
+
+void fitWrappedLabel(QLabel* label, int width, bool grow) {
+    label->setWordWrap(true);
+    label->setFixedWidth(width);
+    const int lines = label->text().isEmpty() ? label->fontMetrics().height()
+                                              : label->heightForWidth(width);
+    const int height = std::max(lines, label->fontMetrics().height());
+    if (grow) {
+        label->setMinimumHeight(height);
+        label->setMaximumHeight(QWIDGETSIZE_MAX);
+        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        label->setFixedHeight(height);
+    }
 }

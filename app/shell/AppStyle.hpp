@@ -7,6 +7,20 @@
 // Installing twice changes nothing.
 void installToolTipBehaviour();
 
+// Lets a label wrap its text at `width` pixels and gives it exactly the height the wrapped
+// text needs, so that layouts reserve room for every line (QLabel's own size hint guesses a
+// narrower width); `grow`: the label may take more height than that when its layout has it.
+// Call again whenever the text or the font changes.
+void fitWrappedLabel(QLabel* label, int width, bool grow = false);
+
+// Room a window needs so that the frame shows its whole title: the title's width in a bold
+// variant of the program's font, plus the frame's icon and buttons.
+int windowTitleRoom(const QString& title);
+// Widens `window` to its title room when it is narrower.
+void giveTitleRoom(QWidget* window);
+// Gives every dialog of the program its title room when it is shown or retitled.
+void installWindowTitleRoom();
+
 // A label that reports a click (logo links, text links).
 class ClickableLabel : public QLabel {
     Q_OBJECT

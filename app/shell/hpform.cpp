@@ -99,6 +99,7 @@ void Thauptformular::FormCreate() {
         qWarning("qelprog: product texts could not be read completely (code %d)", rc);
 
     installToolTipBehaviour();
+    installWindowTitleRoom();
 
     QPixmap logo(s.PictureFolder + QStringLiteral("qel_logo.png"));
     if (logo.isNull())
@@ -123,12 +124,13 @@ void Thauptformular::FormCreate() {
 }
 
 void Thauptformular::buildWindow() {
-    setFixedSize(792, 572);
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setFixedSize(kWindowWidth, kWindowHeight);
     buildMenus();
     buildStatusBar();
     buildPictureArea();
+    fitWindowToContent();
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     connect(&m_clock, &QTimer::timeout, this, &Thauptformular::updateClock);
     m_clock.setInterval(1000);
 }

@@ -20,6 +20,7 @@
 
 class QAction;
 class QActionGroup;
+class QGridLayout;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -34,6 +35,9 @@ public:
     // Runs the start-up sequence (FormCreate). When a library cannot be bound the window asks
     // the application to end: terminationRequested() is then true and nothing else was read.
     explicit Thauptformular(QWidget* parent = nullptr);
+    // The normal size; the window grows beyond it only when its texts need more room.
+    static constexpr int kWindowWidth = 792;
+    static constexpr int kWindowHeight = 572;
     ~Thauptformular() override;
 
     bool terminationRequested() const { return m_terminate; }
@@ -93,9 +97,10 @@ private:
 
     // Case catalogue (hpformCases.cpp)
     void buildPictureArea();
-    void layoutSlots();
+    // Puts the current group's cells into the picture grid, its captions above its pictures.
+    void arrangeGroup();
+    void fitWindowToContent();
     bool loadGroupPictures(CaseGroup g, QString* failedFile);
-    void placeCaptionLabels();
     void setCaseTexts();
 
     // Countries and languages (sprachen.cpp)
@@ -134,6 +139,8 @@ private:
     QActionGroup* m_groupActions = nullptr;
     std::array<QAction*, kCaseGroups> m_groupAction{};
     QWidget* m_pictureArea = nullptr;
+    QGridLayout* m_slotGrid = nullptr;
+    std::array<QWidget*, kPictureSlots> m_cells{}; // a caption above a picture slot
     std::array<CaseSlot*, kPictureSlots> m_slots{};
     QMap<QString, QLabel*> m_captionLabels; // by label name
     QMap<QString, QAction*> m_caseActions;  // by CaseId

@@ -2,6 +2,7 @@
 // Main window: the picture area, the case groups and the hand-over of a picked case.
 #include "hpform.hpp"
 
+#include "AppStyle.hpp"
 #include "MessageDialog.hpp"
 #include "ShellSettings.hpp"
 #include "Translations.hpp"
@@ -9,32 +10,31 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
+#include <QGridLayout>
+#include <QLayout>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kSlotWidth = 220;
 constexpr int kSlotHeight = 120;
-constexpr int kLabelGap = 20; // caption labels stand this far above their pictures
+// Grid positions of the picture cells: rows and columns 0, 2 and 4; the odd ones stretch and
+// keep the cells apart.
+constexpr int kCellColumn[3] = {0, 2, 4};
 
-// Resizes of the picture area re-run the slot layout.
-class AreaWatcher : public QObject {
-public:
-    AreaWatcher(QObject* parent, std::function<void()> onResize)
-        : QObject(parent), m_onResize(std::move(onResize)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize)
-            m_onResize();
-        return false;
-    }
-
-private:
-    std::function<void()> m_onResize;
-};
+// Where a group shows its slot (row, column of the three-by-three grid).
+QPoint cellOf(CaseGroup g, int slot) {
+    if (g == CaseGroup::Rotation && slot == 5)
+        return {2, 1}; // middle row, right column
+    if (g == CaseGroup::Rotation && slot == 6)
+        return {1, 1}; // middle row, centre
+    return {(slot - 1) % 3, (slot - 1) / 3};
+}
 
 } // namespace
 
@@ -47,7 +47,7 @@ CaseSlot::CaseSlot(int number, QWidget* parent) : QLabel(parent), m_number(numbe
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; }"
                                  "QLabel:hover { border: 1px solid #19467d; }"));
-    resize(kSlotWidth, kSlotHeight);
+    setFixedSize(kSlotWidth, kSlotHeight);
 }
 
 void CaseSlot::setPicture(const QPixmap& p) {
@@ -76,6 +76,9 @@ void CaseSlot::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- picture area
 
+// The picture area is a grid of three columns and three rows of cells; a cell holds its
+// caption above its picture. Captions wrap at the width of a landscape picture, so that a
+// long caption takes a second line instead of running into its neighbour or off the window.
 void Thauptformular::buildPictureArea() {
     m_pictureArea = new QWidget(this);
     m_pictureArea->setObjectName(QStringLiteral("pnlBilder"));
@@ -85,11 +88,29 @@ void Thauptformular::buildPictureArea() {
     m_pictureArea->setPalette(pal);
     setCentralWidget(m_pictureArea);
 
+    m_slotGrid = new QGridLayout(m_pictureArea);
+    m_slotGrid->setContentsMargins(20, 10, 20, 30);
+    m_slotGrid->setSpacing(0);
+    for (int i : {1, 3}) {
+        m_slotGrid->setColumnStretch(i, 1);
+        m_slotGrid->setColumnMinimumWidth(i, 16);
+        m_slotGrid->setRowStretch(i, 1);
+        m_slotGrid->setRowMinimumHeight(i, 10);
+    }
     for (int i = 0; i < kPictureSlots; ++i) {
-        auto* slot = new CaseSlot(i + 1, m_pictureArea);
-        slot->hide();
+        auto* cell = new QWidget(m_pictureArea);
+        cell->setObjectName(QStringLiteral("pnlSlot") + QString::number(i + 1));
+        cell->setFixedWidth(kSlotWidth);
+        auto* box = new QVBoxLayout(cell);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(2);
+        auto* slot = new CaseSlot(i + 1, cell);
+        box->addWidget(slot, 0, Qt::AlignHCenter);
+        box->addStretch(1);
+        cell->hide();
         connect(slot, &CaseSlot::clicked, this, &Thauptformular::pickSlot);
         m_slots[static_cast<size_t>(i)] = slot;
+        m_cells[static_cast<size_t>(i)] = cell;
     }
     for (const CaseInfo& c : catalogueCases()) {
         auto* label = new QLabel(c.germanCaption, m_pictureArea);
@@ -98,66 +119,59 @@ void Thauptformular::buildPictureArea() {
         f.setBold(true);
         label->setFont(f);
         label->setStyleSheet(QStringLiteral("color: #19467d;"));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         label->hide();
         m_captionLabels.insert(c.label, label);
     }
-    m_pictureArea->installEventFilter(new AreaWatcher(this, [this] {
-        layoutSlots();
-        placeCaptionLabels();
-    }));
 }
 
-void Thauptformular::layoutSlots() {
-    const int w = m_pictureArea->width();
-    const int h = m_pictureArea->height();
-    const int left = 20;
-    const int centre = (w - kSlotWidth) / 2;
-    const int right = w - 20 - kSlotWidth;
-    const int top = 30;
-    const int middle = (h - kSlotHeight) / 2;
-    const int bottom = h - 30 - kSlotHeight;
-    const QPoint grid[kPictureSlots] = {{left, top},    {centre, top},    {right, top},
-                                        {left, middle}, {centre, middle}, {right, middle},
-                                        {left, bottom}, {centre, bottom}, {right, bottom}};
-    for (int i = 0; i < kPictureSlots; ++i) {
-        CaseSlot* s = m_slots[static_cast<size_t>(i)];
-        s->setUpright(false);
-        s->setGeometry(QRect(grid[i], QSize(kSlotWidth, kSlotHeight)));
+void Thauptformular::arrangeGroup() {
+    for (QWidget* cell : m_cells) {
+        m_slotGrid->removeWidget(cell);
+        cell->hide();
     }
-    const auto slot = [this](int n) { return m_slots[static_cast<size_t>(n - 1)]; };
-    if (m_group == CaseGroup::Vertikal) {
-        // Slots 1 and 2 upright, centred in their cells; slot 4 40 pixels below slot 2.
-        for (int n : {1, 2}) {
-            slot(n)->setUpright(true);
-            slot(n)->setGeometry(grid[n - 1].x() + 50, top, 120, 220);
-        }
-        slot(4)->move(left, slot(2)->geometry().bottom() + 1 + 40);
-    } else if (m_group == CaseGroup::Rotation) {
-        // Slot 5 in the right column; slot 6 upright in the centre below the top row.
-        slot(5)->move(right, middle);
-        slot(6)->setUpright(true);
-        const int y = std::max(middle + kSlotHeight / 2 - 110, top + kSlotHeight + 2 * kLabelGap);
-        slot(6)->setGeometry((w - 125) / 2, y, 125, 220);
-    }
-}
-
-void Thauptformular::placeCaptionLabels() {
-    for (QLabel* l : std::as_const(m_captionLabels))
+    for (QLabel* l : std::as_const(m_captionLabels)) {
+        if (l->parentWidget()->layout())
+            l->parentWidget()->layout()->removeWidget(l);
         l->hide();
-    for (const CaseInfo& c : casesOfGroup(m_group)) {
-        QLabel* label = m_captionLabels.value(c.label);
-        const QRect pic = m_slots[static_cast<size_t>(c.slot - 1)]->geometry();
-        label->adjustSize();
-        int x = pic.left();
-        switch (m_group) {
-        case CaseGroup::SchiefeEbene:
-        case CaseGroup::Rotation: x = pic.center().x() - label->width() / 2; break;
-        case CaseGroup::Vertikal: x = (c.slot == 1 || c.slot == 2) ? pic.left() - 50 : pic.left(); break;
-        default: break;
-        }
-        label->move(std::max(2, x), pic.top() - kLabelGap);
-        label->show();
     }
+    // Upright pictures: slots 1 and 2 of the Vertikal group, slot 6 of the Rotation group.
+    for (CaseSlot* s : m_slots) {
+        const bool upright = (m_group == CaseGroup::Vertikal && s->number() <= 2) ||
+                             (m_group == CaseGroup::Rotation && s->number() == 6);
+        s->setUpright(upright);
+        if (!upright)
+            s->setFixedSize(kSlotWidth, kSlotHeight);
+        else if (m_group == CaseGroup::Vertikal)
+            s->setFixedSize(120, 220);
+        else
+            s->setFixedSize(125, 220);
+    }
+    const bool centred = m_group == CaseGroup::SchiefeEbene || m_group == CaseGroup::Rotation;
+    for (const CaseInfo& c : casesOfGroup(m_group)) {
+        QWidget* cell = m_cells[static_cast<size_t>(c.slot - 1)];
+        QLabel* label = m_captionLabels.value(c.label);
+        label->setParent(cell);
+        label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
+        fitWrappedLabel(label, kSlotWidth);
+        static_cast<QVBoxLayout*>(cell->layout())->insertWidget(0, label);
+        label->show();
+        const QPoint at = cellOf(m_group, c.slot);
+        m_slotGrid->addWidget(cell, 2 * at.y(), kCellColumn[at.x()]);
+        cell->show();
+    }
+    fitWindowToContent();
+}
+
+void Thauptformular::fitWindowToContent() {
+    // The window keeps its normal size unless its texts need more: a large font, a long
+    // translation of a group name.
+    m_slotGrid->invalidate();
+    layout()->invalidate();
+    QSize need = layout()->minimumSize();
+    need.setWidth(std::max({need.width(), m_groupBar->sizeHint().width(),
+                            menuBar()->sizeHint().width()}));
+    setFixedSize(need.expandedTo(QSize(kWindowWidth, kWindowHeight)));
 }
 
 bool Thauptformular::loadGroupPictures(CaseGroup g, QString* failedFile) {
@@ -185,8 +199,7 @@ void Thauptformular::selectGroup(CaseGroup g) {
     m_groupAction[static_cast<size_t>(g)]->setChecked(true);
     QString failed;
     const bool ok = loadGroupPictures(g, &failed);
-    layoutSlots();
-    placeCaptionLabels();
+    arrangeGroup();
     if (ok || m_terminate)
         return;
     if (g == CaseGroup::Horizontal) {
@@ -214,7 +227,7 @@ void Thauptformular::setCaseTexts() {
         if (QAction* a = m_caseActions.value(c.id))
             a->setText(c.menuPrefix + label->text());
     }
-    placeCaptionLabels();
+    arrangeGroup();
 }
 
 // ---------------------------------------------------------------- picking a case

@@ -217,6 +217,7 @@ void Thauptformular::setMainWindowTexts() {
     const QString pictureHint = TranslateKey(u"h_DurchKlickBerechnungStarten");
     for (CaseSlot* slot : m_slots)
         slot->setToolTip(pictureHint);
+    fitWindowToContent(); // the group names may need more room
 }
 
 void Thauptformular::openLanguageEditor() {

@@ -234,34 +234,58 @@ private slots:
         Thauptformular w;
         w.show();
         w.FormActivate();
+        QApplication::processEvents();
         const auto slot = [&w](int n) {
             return w.findChild<CaseSlot*>(QStringLiteral("imgSlot") + QString::number(n));
+        };
+        // Geometry in window coordinates: slots and captions stand in cells of their own.
+        const auto at = [&w](const QWidget* x) {
+            return QRect(x->mapTo(&w, QPoint(0, 0)), x->size());
+        };
+        const auto label = [&w](const char* name) {
+            return w.findChild<QLabel*>(QString::fromLatin1(name));
+        };
+        // A caption stands right above its picture.
+        const auto captionAbove = [&](const char* name, int n) {
+            const QRect caption = at(label(name));
+            const QRect picture = at(slot(n));
+            return caption.bottom() < picture.top() && picture.top() - caption.bottom() <= 4;
         };
         QCOMPARE(slot(1)->size(), QSize(220, 120));
         QVERIFY(slot(4)->isVisible());
         QVERIFY(!slot(5)->isVisible());
-        QLabel* ch1 = w.findChild<QLabel*>(QStringLiteral("ch1"));
-        QCOMPARE(ch1->geometry().left(), slot(1)->geometry().left());
-        QCOMPARE(ch1->geometry().top(), slot(1)->geometry().top() - 20);
+        QLabel* ch1 = label("ch1");
+        QCOMPARE(at(ch1).left(), at(slot(1)).left());
+        QVERIFY(captionAbove("ch1", 1));
+        QVERIFY(captionAbove("ch4", 4));
+        QCOMPARE(at(slot(2)).left(), (w.width() - 220) / 2);
+        QCOMPARE(at(slot(3)).right(), w.width() - 1 - 20);
 
         w.selectGroup(CaseGroup::Vertikal);
+        QApplication::processEvents();
         QCOMPARE(slot(1)->size(), QSize(120, 220));
         QCOMPARE(slot(2)->size(), QSize(120, 220));
-        QCOMPARE(slot(4)->geometry().top(), slot(2)->geometry().bottom() + 1 + 40);
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("cv1"))->geometry().left(),
-                 slot(1)->geometry().left() - 50);
+        QVERIFY(at(slot(4)).top() >= at(slot(2)).bottom() + 1 + 40);
+        QCOMPARE(at(label("cv1")).left(), at(slot(1)).left() - 50);
+        QVERIFY(captionAbove("cv1", 1));
+        QVERIFY(captionAbove("cv4", 4));
         QVERIFY(!ch1->isVisible());
 
         w.selectGroup(CaseGroup::Rotation);
+        QApplication::processEvents();
         QCOMPARE(slot(1)->size(), QSize(220, 120));
         QCOMPARE(slot(6)->size(), QSize(125, 220));
-        QCOMPARE(slot(5)->geometry().left(), slot(3)->geometry().left());
-        QLabel* cr2 = w.findChild<QLabel*>(QStringLiteral("cr2"));
-        QCOMPARE(cr2->geometry().center().x(), slot(2)->geometry().center().x());
+        QCOMPARE(at(slot(5)).left(), at(slot(3)).left());
+        QVERIFY(at(slot(5)).top() > at(slot(3)).bottom());
+        QCOMPARE(at(slot(6)).center().x(), at(slot(2)).center().x());
+        QCOMPARE(at(label("cr2")).center().x(), at(slot(2)).center().x());
+        QVERIFY(captionAbove("cr6", 6));
 
         w.selectGroup(CaseGroup::Krananwendungen);
+        QApplication::processEvents();
         QCOMPARE(slot(1)->size(), QSize(220, 120));
         QCOMPARE(slot(2)->size(), QSize(220, 120));
+        QCOMPARE(w.size(), QSize(Thauptformular::kWindowWidth, Thauptformular::kWindowHeight));
     }
 
     void caseMenuEntryOpensItsCaseInItsGroup() {
