@@ -77,13 +77,22 @@ bool HelpGuide::hasSection(const QString& anchor) const {
 
 QList<HelpIndexEntry> HelpGuide::index() const {
     QList<HelpIndexEntry> entries;
+    QHash<QString, int> sectionsOfKeyword;
     for (const HelpSection& s : m_sections) {
-        entries << HelpIndexEntry{s.title, s.anchor};
-        for (const QString& k : s.keywords)
-            entries << HelpIndexEntry{k, s.anchor};
+        entries << HelpIndexEntry{s.title, s.anchor, s.title};
+        ++sectionsOfKeyword[foldForSearch(s.title)];
+        for (const QString& k : s.keywords) {
+            entries << HelpIndexEntry{k, s.anchor, k};
+            ++sectionsOfKeyword[foldForSearch(k)];
+        }
     }
+    for (HelpIndexEntry& e : entries)
+        if (sectionsOfKeyword.value(foldForSearch(e.keyword)) > 1)
+            for (const HelpSection& s : m_sections)
+                if (s.anchor == e.anchor && s.title != e.keyword)
+                    e.label = e.keyword + QStringLiteral(" \u2013 ") + s.title;
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return foldForSearch(a.keyword) < foldForSearch(b.keyword);
+        return foldForSearch(a.label) < foldForSearch(b.label);
     });
     return entries;
 }

@@ -23,6 +23,9 @@ struct HelpSection {
 struct HelpIndexEntry {
     QString keyword;
     QString anchor;
+    // What the index shows: the keyword, followed by the title of its section when the same
+    // keyword leads to more than one section.
+    QString label;
 };
 
 class HelpGuide {

@@ -115,7 +115,7 @@ void HelpWindow::focusSearch() {
 void HelpWindow::fillIndex(const QString& text) {
     m_index->clear();
     for (const HelpIndexEntry& e : m_guide.search(text)) {
-        auto* item = new QListWidgetItem(e.keyword, m_index);
+        auto* item = new QListWidgetItem(e.label, m_index);
         item->setData(kAnchorRole, e.anchor);
     }
 }

@@ -20,6 +20,8 @@ const QString kGuide = QStringLiteral(R"(<html><body><h1>Guide</h1>
 <a name="limits"></a><h2>Limit values</h2>
 <!-- keywords: Fallhöhe; mass range;  ; Höchste Taktzahl -->
 <a name="plain"></a><h2>No keywords</h2>
+<a name="more"></a><h2>More limits</h2>
+<!-- keywords: mass range -->
 </body></html>)");
 
 QStringList keywordsOf(const QList<HelpIndexEntry>& entries) {
@@ -32,7 +34,7 @@ QStringList keywordsOf(const QList<HelpIndexEntry>& entries) {
 TEST(HelpGuide, ReadsSectionsTitlesAndKeywords) {
     HelpGuide g;
     g.parse(kGuide);
-    ASSERT_EQ(g.sections().size(), 3);
+    ASSERT_EQ(g.sections().size(), 4);
     EXPECT_EQ(g.sections()[0].anchor, QStringLiteral("start"));
     EXPECT_EQ(g.sections()[0].title, QStringLiteral("Getting started"));
     EXPECT_EQ(g.sections()[0].keywords, (QStringList{QStringLiteral("main window"), QStringLiteral("exit")}));
@@ -42,18 +44,31 @@ TEST(HelpGuide, ReadsSectionsTitlesAndKeywords) {
     EXPECT_FALSE(g.hasSection(QStringLiteral("units")));
 }
 
+TEST(HelpGuide, AKeywordOfSeveralSectionsNamesItsSection) {
+    HelpGuide g;
+    g.parse(kGuide);
+    QStringList labels;
+    for (const HelpIndexEntry& e : g.search(QStringLiteral("mass range")))
+        labels << e.label;
+    EXPECT_EQ(labels, (QStringList{QString::fromUtf8("mass range \u2013 Limit values"),
+                                   QString::fromUtf8("mass range \u2013 More limits")}));
+    // A keyword of one section is shown as it is.
+    EXPECT_EQ(g.search(QStringLiteral("exit")).front().label, QStringLiteral("exit"));
+}
+
 TEST(HelpGuide, KeywordSearchIgnoresCaseAndAccentsAndPutsPrefixesFirst) {
     HelpGuide g;
     g.parse(kGuide);
     // The index holds every keyword and every title, sorted.
-    EXPECT_EQ(keywordsOf(g.index()).size(), 3 + 5);
+    EXPECT_EQ(keywordsOf(g.index()).size(), 4 + 6);
     EXPECT_EQ(g.index().front().keyword, QStringLiteral("exit"));
 
     const QList<HelpIndexEntry> drop = g.search(QStringLiteral("FALLHOHE"));
     ASSERT_EQ(drop.size(), 1);
     EXPECT_EQ(drop[0].anchor, QStringLiteral("limits"));
     EXPECT_EQ(keywordsOf(g.search(QStringLiteral("ma"))),
-              (QStringList{QStringLiteral("main window"), QStringLiteral("mass range")}));
+              (QStringList{QStringLiteral("main window"), QStringLiteral("mass range"),
+                           QStringLiteral("mass range")}));
     // A part inside a word is found after the words that start with it.
     EXPECT_EQ(keywordsOf(g.search(QStringLiteral("zahl"))),
               (QStringList{QStringLiteral("Höchste Taktzahl")}));
