@@ -51,12 +51,12 @@ Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setGeometry(0, kWindowHeight - 22, kWindowWidth, 22);
     m_statusBar->setSizeGripEnabled(false);
     m_statusTime = new QLabel(m_statusBar);
     m_statusDate = new QLabel(m_statusBar);
     m_statusBar->addPermanentWidget(m_statusTime);
     m_statusBar->addPermanentWidget(m_statusDate);
+    arrangeWindow();
     m_Uhrzeit = new QTimer(this);
     m_Uhrzeit->setObjectName(QStringLiteral("Uhrzeit"));
     m_Uhrzeit->setInterval(1000);
@@ -84,6 +84,7 @@ Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
     fillStrokeBox();
     typengroupxChange(bridge::kEmpfehlung, false);
     resetResultList();
+    fitToContent();
 }
 
 Tberechform::~Tberechform() = default;
@@ -156,6 +157,7 @@ void Tberechform::EinstellungSprache() {
                                    TranslateKey(u"h_infoGrey"));
     for (QToolButton* b : m_limitButtons)
         b->setToolTip(TranslateKey(u"h_Grenzwertberechnung"));
+    fitToContent();
 }
 
 void Tberechform::showEvent(QShowEvent* event) {

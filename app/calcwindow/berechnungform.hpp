@@ -181,6 +181,7 @@ signals:
     void calculated();
 
 protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +189,14 @@ protected:
 private:
     // berechnungform.cpp
     void FormActivate();
+    // berechnungformArrange.cpp
+    void arrangeWindow();
+    void fitInputRows();
+    // Gives wrapped texts their height and the window the room its texts need.
+    void fitToContent();
+    // The emergency-stop box's width (narrow while the single-hit box stands beside it); it
+    // takes more when its title or buttons need it.
+    void setNotStopWidth(int width);
     // berechnungformInputs.cpp
     void buildInputs();
     void buildOptions();
@@ -313,6 +322,8 @@ private:
     bool m_showCheckMessages = false;
     bool m_keyReplaying = false;
     bool m_libraryBound = false;
+    bool m_fitting = false;
+    int m_notStopWidth = 0;
     // project restore: the next calculation chooses the saved type
     bool m_projectRestore = false;
     bool m_takingOver = false;   // a project is being taken over: nothing calculates yet

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Calculation window: the case caption, the case picture and the set-up for a picked case.
 #include "berechnungform.hpp"
+#include "berechnungformLayout.hpp"
 
 #include "bridge/Units.hpp"
 #include "shell/Translations.hpp"
@@ -18,30 +19,31 @@ namespace {
 
 constexpr int kBoxWidth = 400;
 constexpr int kBoxHeight = 200;
-constexpr int kPictureCentreX = 212;
-constexpr int kPictureTop = 36;
-constexpr int kInputPanelHeight = 205;
-constexpr int kInputPanelHeightUpright = 175;
+// The picture box starts at the left edge of the input panel; pictures are centred on x = 212
+// of the window.
+constexpr int kPictureCentreX = 212 - calclayout::kInputLeft;
+// Upright pictures stand this far right of the landscape place.
+constexpr int kUprightShift = 140;
 
 } // namespace
 
 void Tberechform::buildCaseArea() {
-    m_caseArea = new QWidget(this);
-    m_caseArea->setObjectName(QStringLiteral("pnlFall"));
-    m_caseArea->setGeometry(0, 60, 424, 264);
-    m_einsatzfall = new QLabel(m_caseArea);
+    m_einsatzfall = new QLabel(this);
     m_einsatzfall->setObjectName(QStringLiteral("einsatzfall"));
-    m_einsatzfall->setGeometry(12, 4, kBoxWidth, 24);
     QFont f = m_einsatzfall->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.15);
     m_einsatzfall->setFont(f);
     m_einsatzfall->setStyleSheet(QStringLiteral("color: #19467d;"));
+    m_einsatzfall->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The picture box below the caption: the picture stands in it where the case wants it.
+    m_caseArea = new QWidget(this);
+    m_caseArea->setObjectName(QStringLiteral("pnlFall"));
+    m_caseArea->setFixedSize(calclayout::kInputWidth, kBoxHeight);
     m_fallimage = new QLabel(m_caseArea);
     m_fallimage->setObjectName(QStringLiteral("fallimage"));
     m_fallimage->setScaledContents(true);
-    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2, kPictureTop, kBoxWidth, kBoxHeight);
-    m_einsatzfall->raise();
+    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2, 0, kBoxWidth, kBoxHeight);
 }
 
 QSize Tberechform::fittedPictureSize(const QSize& p) {
@@ -62,17 +64,17 @@ bool Tberechform::Update_Case_Picture(const QString& name) {
     m_pictureFile = file;
     const QSize size = fittedPictureSize(picture.size());
     m_fallimage->setPixmap(picture);
-    m_fallimage->setGeometry(
-        static_cast<int>(std::lround(kPictureCentreX - size.width() / 2.0)), kPictureTop,
-        size.width(), size.height());
+    m_fallimage->setGeometry(static_cast<int>(std::lround(kPictureCentreX - size.width() / 2.0)),
+                             0, size.width(), size.height());
+    m_caseArea->setFixedHeight(kBoxHeight);
     return true;
 }
 
 void Tberechform::resetCaseParts() {
     m_rows[2].st->setToolTip(QString());
     m_rgjv->hide();
-    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2, kPictureTop, kBoxWidth, kBoxHeight);
-    m_inputPanel->setFixedHeight(kInputPanelHeight);
+    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2, 0, kBoxWidth, kBoxHeight);
+    m_caseArea->setFixedHeight(kBoxHeight);
     m_einsatzfall->clear();
     m_rows[1].stf->show();
     m_rows[1].ste->show();
@@ -80,8 +82,8 @@ void Tberechform::resetCaseParts() {
 }
 
 void Tberechform::placeUprightPicture(const QString& caseId) {
-    // Upright pictures are narrowed and moved 140 pixels right and 33 up; the input panel is
-    // shortened to make room.
+    // Upright pictures are narrowed and moved right; they stand below the case caption like the
+    // landscape ones, and the picture box takes their height.
     QSize size;
     if (caseId == u"2.1" || caseId == u"2.2")
         size = QSize(120, 200);
@@ -89,9 +91,9 @@ void Tberechform::placeUprightPicture(const QString& caseId) {
         size = QSize(125, 220);
     else
         return;
-    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2 + 140, kPictureTop - 33, size.width(),
+    m_fallimage->setGeometry(kPictureCentreX - kBoxWidth / 2 + kUprightShift, 0, size.width(),
                              size.height());
-    m_inputPanel->setFixedHeight(kInputPanelHeightUpright);
+    m_caseArea->setFixedHeight(size.height());
 }
 
 bool Tberechform::setupForCase(const CaseSetup& setup) {
@@ -133,6 +135,7 @@ bool Tberechform::setupForCase(const CaseSetup& setup) {
     if (setup.dataUnit == units::kImperial)
         setTechnicalDataUnits(true);
     setInchStrokes(setup.strokeUnit == 2);
+    fitToContent();
     return loaded;
 }
 

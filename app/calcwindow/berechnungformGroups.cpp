@@ -57,7 +57,7 @@ void Tberechform::buildGroupSelector() {
     m_typenButton->setObjectName(QStringLiteral("typenButton"));
     m_typenButton->setPopupMode(QToolButton::InstantPopup);
     m_typenButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_typenButton->setFixedWidth(kOptionsWidth - 10);
+    m_typenButton->setMinimumWidth(kOptionsWidth - 10);
     m_typenButton->setStyleSheet(QStringLiteral(
         "QToolButton { font-weight: bold; color: #19467d; border: 1px solid #8ea4bf;"
         " border-radius: 3px; padding: 3px 18px 3px 6px; background: #eef3f9; }"));
@@ -120,7 +120,7 @@ void Tberechform::buildStrokeBox() {
 void Tberechform::buildEmergencyStop() {
     m_cbNotStop = new QGroupBox(this);
     m_cbNotStop->setObjectName(QStringLiteral("cbNotStop"));
-    m_cbNotStop->setGeometry(kOptionsLeft, 410, kNotStopWideWidth, 70);
+    m_notStopWidth = kNotStopWideWidth;
     m_cbNotStop->setAutoFillBackground(true);
     auto* v = new QVBoxLayout(m_cbNotStop);
     v->setSpacing(0);
@@ -221,7 +221,7 @@ void Tberechform::typengroupxChange(int code, bool fromSelector) {
     if (isAbsorberGroup(code)) {
         m_cxEdelstahl->setVisible(code != kKorvanter);
         const bool single = ja && code == kEmpfehlung;
-        m_cbNotStop->resize(single ? kNotStopNarrowWidth : kNotStopWideWidth, m_cbNotStop->height());
+        setNotStopWidth(single ? kNotStopNarrowWidth : kNotStopWideWidth);
         m_cbsinglehit->setVisible(single);
         m_rows[2].ste->setEnabled(true);
         showAbsorberPicture();
@@ -231,7 +231,7 @@ void Tberechform::typengroupxChange(int code, bool fromSelector) {
         keepStrokeInList();
         zuweisen(false);
     } else if (code == kTalix) {
-        m_cbNotStop->resize(kNotStopWideWidth, m_cbNotStop->height());
+        setNotStopWidth(kNotStopWideWidth);
         m_cbsinglehit->hide();
         m_rows[2].ste->setEnabled(true);
         if (fromSelector) {
@@ -242,7 +242,6 @@ void Tberechform::typengroupxChange(int code, bool fromSelector) {
                     berechbtnClick(CalcStart::Silent);
                 return;
             }
-            m_typenButton->setFixedWidth(160);
             showTalixPicture();
             m_gbUmgebung->hide();
             m_gbUmgebungtalix->show();
@@ -257,7 +256,7 @@ void Tberechform::typengroupxChange(int code, bool fromSelector) {
         }
     } else {
         // Quon and the clamping group.
-        m_cbNotStop->resize(kNotStopWideWidth, m_cbNotStop->height());
+        setNotStopWidth(kNotStopWideWidth);
         m_cbsinglehit->hide();
         m_gbUmgebung->hide();
         m_gbUmgebungtalix->setVisible(code == kQuon);
@@ -384,7 +383,7 @@ bool Tberechform::chooseTalixForEmergencyStop() {
         showTalixPicture();
         return true;
     }
-    m_cbNotStop->resize(kNotStopNarrowWidth, m_cbNotStop->height());
+    setNotStopWidth(kNotStopNarrowWidth);
     m_cbsinglehit->show();
     if (m_group != kKorvanter && !isClampingGroup(m_group) && !m_projectRestore) {
         m_group = kEmpfehlung;

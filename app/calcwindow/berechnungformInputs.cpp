@@ -89,7 +89,7 @@ void Tberechform::buildInputs() {
         b->setObjectName(QStringLiteral("SpeedButton") + QString::number(5 + i));
         b->setText(QStringLiteral("\u2195"));
         b->setAutoRaise(true);
-        b->setFixedSize(20, 18);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         b->hide();
         grid->addWidget(b, limitRows[i], 4);
         m_limitButtons[static_cast<size_t>(i)] = b;

@@ -32,9 +32,6 @@ using namespace calclayout;
 
 namespace {
 
-constexpr int kPanelTop = 298; // the result panel
-constexpr int kPanelRowTop = 26;
-constexpr int kPanelRowHeight = 21;
 
 const QString kNavy = QStringLiteral("rgb(25, 70, 125)");
 const QString kValueStyle = QStringLiteral(
@@ -80,18 +77,17 @@ void PanelRow::setVisible(bool on) {
 void Tberechform::buildResults() {
     m_typencaption = new QLabel(this);
     m_typencaption->setObjectName(QStringLiteral("typencaption"));
-    m_typencaption->setGeometry(kResultsLeft, 62, kResultsWidth - 30, 22);
     QFont bold = m_typencaption->font();
     bold.setBold(true);
     m_typencaption->setFont(bold);
     m_imgInfoBlackGrey = new QLabel(this);
     m_imgInfoBlackGrey->setObjectName(QStringLiteral("imgInfoBlackGrey"));
-    m_imgInfoBlackGrey->setGeometry(kResultsLeft + kResultsWidth - 22, 62, 22, 22);
+    m_imgInfoBlackGrey->setFixedSize(22, 22);
     m_imgInfoBlackGrey->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
 
     m_stdtypen = new QListWidget(this);
     m_stdtypen->setObjectName(QStringLiteral("stdtypen"));
-    m_stdtypen->setGeometry(kResultsLeft, 86, kResultsWidth, 148);
+    m_stdtypen->setFixedHeight(148);
     QFont listFont = m_stdtypen->font();
     listFont.setPointSize(10);
     m_stdtypen->setFont(listFont);
@@ -117,7 +113,7 @@ void Tberechform::buildResults() {
 
     m_highlightBox = new QFrame(this);
     m_highlightBox->setObjectName(QStringLiteral("pnlHighlight"));
-    m_highlightBox->setGeometry(kResultsLeft, 238, kResultsWidth, 38);
+    m_highlightBox->setMinimumHeight(38);
     m_highlightBox->setStyleSheet(QStringLiteral("#pnlHighlight { background: %1; }").arg(kNavy));
     auto* hl = new QVBoxLayout(m_highlightBox);
     hl->setContentsMargins(8, 2, 8, 2);
@@ -129,26 +125,28 @@ void Tberechform::buildResults() {
 
     m_Steigenetypen = new QLabel(this);
     m_Steigenetypen->setObjectName(QStringLiteral("Steigenetypen"));
-    m_Steigenetypen->setGeometry(kResultsLeft, 278, kResultsWidth, 18);
     m_Steigenetypen->setStyleSheet(QStringLiteral("color: #19467d; font-weight: bold;"));
 
     // The result panel: twelve rows of description, symbol, value and unit.
     m_ergebnispanel = new QFrame(this);
     m_ergebnispanel->setObjectName(QStringLiteral("ergebnispanel"));
-    m_ergebnispanel->setGeometry(kResultsLeft, kPanelTop, kResultsWidth, 284);
     m_ergebnispanel->setFrameShape(QFrame::StyledPanel);
     m_ergebnispanel->setStyleSheet(
         QStringLiteral("#ergebnispanel { background: #f4f6f9; border: 1px solid #c8d0da; }"));
+    auto* panelGrid = new QGridLayout(m_ergebnispanel);
+    panelGrid->setContentsMargins(8, 4, 4, 6);
+    panelGrid->setHorizontalSpacing(4);
+    panelGrid->setVerticalSpacing(2);
     m_stErgebnisse = new QLabel(m_ergebnispanel);
     m_stErgebnisse->setObjectName(QStringLiteral("stErgebnisse"));
-    m_stErgebnisse->setGeometry(8, 4, 200, 20);
     m_stErgebnisse->setFont(bold);
     m_stmmax = new QLabel(m_ergebnispanel);
     m_stmmax->setObjectName(QStringLiteral("stmmax"));
-    m_stmmax->setGeometry(252, 4, 100, 20);
     m_stmmax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_stmmax->setFont(bold);
     m_stmmax->hide();
+    panelGrid->addWidget(m_stErgebnisse, 0, 0, 1, 2);
+    panelGrid->addWidget(m_stmmax, 0, 2);
     static const char* const kNames[bridge::kPanelRows][4] = {
         {"StaticText31", "StaticText43", "Stw1", "StaticText55"},
         {"StaticText32", "StaticText44", "stw2", "StaticText56"},
@@ -163,30 +161,34 @@ void Tberechform::buildResults() {
         {"StaticText40", "StaticText53", "stvd", "StaticText65"},
         {"stAufprall", "StaticText54", "stalpha", "StaticText66"},
     };
+    // Description, symbol, value and unit; the value column keeps its width.
     for (int i = 0; i < bridge::kPanelRows; ++i) {
         PanelRow& r = m_panel[static_cast<size_t>(i)];
-        const int y = kPanelRowTop + i * kPanelRowHeight;
-        const auto make = [this](const char* name, int x, int w) {
+        const auto make = [this](const char* name) {
             auto* l = new QLabel(m_ergebnispanel);
             l->setObjectName(QString::fromLatin1(name));
-            l->setGeometry(x, 0, w, kPanelRowHeight - 2);
             return l;
         };
-        r.description = make(kNames[i][0], 8, 196);
-        r.symbol = make(kNames[i][1], 206, 50);
-        r.value = make(kNames[i][2], 258, 84);
-        r.unit = make(kNames[i][3], 348, 52);
-        for (QLabel* l : {r.description, r.symbol, r.value, r.unit})
-            l->move(l->x(), y);
+        r.description = make(kNames[i][0]);
+        r.symbol = make(kNames[i][1]);
+        r.value = make(kNames[i][2]);
+        r.unit = make(kNames[i][3]);
         r.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.value->setAutoFillBackground(true);
         r.value->setStyleSheet(kValueStyle);
+        panelGrid->addWidget(r.description, i + 1, 0);
+        panelGrid->addWidget(r.symbol, i + 1, 1);
+        panelGrid->addWidget(r.value, i + 1, 2);
+        panelGrid->addWidget(r.unit, i + 1, 3);
     }
+    panelGrid->setColumnMinimumWidth(2, 84);
+    panelGrid->setColumnMinimumWidth(3, 52);
+    panelGrid->setColumnStretch(0, 1);
+    panelGrid->setRowStretch(bridge::kPanelRows + 1, 1);
 
     // The eye catcher: the notes of the chosen row.
     m_lblEyeCatcher = new QLabel(this);
     m_lblEyeCatcher->setObjectName(QStringLiteral("lblEyeCatcher"));
-    m_lblEyeCatcher->setGeometry(10, 590, 342, 84);
     m_lblEyeCatcher->setWordWrap(true);
     m_lblEyeCatcher->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblEyeCatcher->setMargin(4);
@@ -195,18 +197,21 @@ void Tberechform::buildResults() {
     // The start label, its frame and the start picture stand where the results appear.
     m_Shape1 = new QFrame(this);
     m_Shape1->setObjectName(QStringLiteral("Shape1"));
-    m_Shape1->setGeometry(kResultsLeft, 86, kResultsWidth, 496);
     m_Shape1->setStyleSheet(
         QStringLiteral("#Shape1 { border: 2px dashed #8ea4bf; border-radius: 6px; }"));
-    m_hauptimage = new QLabel(this);
+    auto* start = new QVBoxLayout(m_Shape1);
+    m_hauptimage = new QLabel(m_Shape1);
     m_hauptimage->setObjectName(QStringLiteral("hauptimage"));
-    m_hauptimage->setGeometry(kResultsLeft + (kResultsWidth - 120) / 2, 230, 120, 120);
+    m_hauptimage->setFixedSize(120, 120);
     m_hauptimage->setPixmap(startPicture());
     m_hauptimage->setCursor(Qt::PointingHandCursor);
     m_hauptimage->installEventFilter(this);
-    m_stStart = new QLabel(this);
+    m_stStart = new QLabel(m_Shape1);
     m_stStart->setObjectName(QStringLiteral("stStart"));
-    m_stStart->setGeometry(kResultsLeft, 360, kResultsWidth, 30);
+    start->addStretch(1);
+    start->addWidget(m_hauptimage, 0, Qt::AlignHCenter);
+    start->addWidget(m_stStart, 0, Qt::AlignHCenter);
+    start->addStretch(1);
     m_stStart->setAlignment(Qt::AlignCenter);
     QFont big = m_stStart->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QApplication>
 #include <QtTest>
 
 #include <algorithm>
@@ -95,21 +96,30 @@ private slots:
         QCOMPARE(visibleRows(f), rows);
     }
 
-    void uprightCasesNarrowThePictureAndShortenTheInputPanel() {
+    void uprightCasesNarrowThePictureAndKeepItBelowTheCaption() {
         Tberechform f;
+        f.show();
         QVERIFY(f.setupForCase(setupFor(QStringLiteral("2.1"))));
+        QApplication::processEvents();
         auto* picture = f.findChild<QLabel*>(QStringLiteral("fallimage"));
         auto* panel = f.findChild<QWidget*>(QStringLiteral("pnlEingabe"));
+        auto* caption = f.findChild<QLabel*>(QStringLiteral("einsatzfall"));
+        const auto at = [&f](const QWidget* x) {
+            return QRect(x->mapTo(&f, QPoint(0, 0)), x->size());
+        };
         QCOMPARE(picture->size(), QSize(120, 200));
-        QCOMPARE(panel->height(), 175);
-        const QRect upright = picture->geometry();
+        const QRect upright = at(picture);
+        // The upright picture neither strikes through the caption nor covers the inputs.
+        QVERIFY(upright.top() > at(caption).bottom());
+        QVERIFY(upright.bottom() < at(panel).top());
         QVERIFY(f.setupForCase(setupFor(QStringLiteral("1"))));
-        QCOMPARE(panel->height(), 205);
-        // Landscape pictures are centred on x = 212 in the 400-pixel box starting at 12; the
-        // upright ones stand 140 pixels right of and 33 above that place.
-        QCOMPARE(picture->geometry().left() + picture->width() / 2, 212);
+        QApplication::processEvents();
+        // Landscape pictures are centred on x = 212 of the window; the upright ones stand 140
+        // pixels right of the landscape place.
+        QCOMPARE(at(picture).left() + picture->width() / 2, 212);
         QCOMPARE(upright.left(), 212 - 200 + 140);
-        QCOMPARE(upright.top(), picture->geometry().top() - 33);
+        QCOMPARE(upright.top(), at(picture).top());
+        QVERIFY(at(picture).bottom() < at(panel).top());
     }
 
     void everyResultEntryCanBeReadOnTheChosenEntrysBar() {
