@@ -41,17 +41,24 @@ public:
     }
 };
 
-// Widens a dialog whose title the window frame would elide ("Limit va...").
-class TitleRoom : public QObject {
+// Widens a dialog whose title the window frame would elide ("Limit va..."), and gives its
+// wrapped labels the height their lines need: a layout reserves only one line for them, so
+// that a long text would squeeze its neighbours.
+class DialogRoom : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::WindowTitleChange) &&
-            watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && qobject_cast<QDialog*>(w))
-                giveTitleRoom(w);
-        }
+        const QEvent::Type t = e->type();
+        if ((t != QEvent::Show && t != QEvent::WindowTitleChange && t != QEvent::LayoutRequest) ||
+            !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !qobject_cast<QDialog*>(w))
+            return false;
+        if (t == QEvent::LayoutRequest)
+            giveWrappedTextsRoom(w);
+        else
+            giveTitleRoom(w);
         return false;
     }
 };
@@ -65,23 +72,32 @@ int windowTitleRoom(const QString& title) {
 }
 
 void giveTitleRoom(QWidget* window) {
-    if (window->width() >= windowTitleRoom(window->windowTitle()))
-        return;
-    // A minimum of its own replaces the one the window's layout would set: keep the larger.
-    const int room = std::max(windowTitleRoom(window->windowTitle()),
-                              window->minimumSizeHint().width());
-    if (window->maximumWidth() < room)
-        window->setMaximumWidth(room);
-    window->setMinimumWidth(room);
-    window->resize(room, window->height());
+    // Only the size changes: a minimum of its own would replace the one the window's layout
+    // keeps up to date.
+    const int room = std::min(windowTitleRoom(window->windowTitle()), window->maximumWidth());
+    if (window->width() < room)
+        window->resize(room, window->height());
 }
 
-void installWindowTitleRoom() {
+void giveWrappedTextsRoom(QWidget* window) {
+    // Widths are those of the last layout pass, which a window that was never shown has not had.
+    if (!window->isVisible())
+        return;
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->wordWrap() || l->text().isEmpty() || !l->isVisibleTo(window))
+            continue;
+        const int need = l->heightForWidth(l->width());
+        if (need > l->minimumHeight() && need <= l->maximumHeight())
+            l->setMinimumHeight(need);
+    }
+}
+
+void installDialogRoom() {
     static bool installed = false;
     if (installed || !qApp)
         return;
     installed = true;
-    qApp->installEventFilter(new TitleRoom(qApp));
+    qApp->installEventFilter(new DialogRoom(qApp));
 }
 
 void installToolTipBehaviour() {

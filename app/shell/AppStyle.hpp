@@ -18,8 +18,12 @@ void fitWrappedLabel(QLabel* label, int width, bool grow = false);
 int windowTitleRoom(const QString& title);
 // Widens `window` to its title room when it is narrower.
 void giveTitleRoom(QWidget* window);
-// Gives every dialog of the program its title room when it is shown or retitled.
-void installWindowTitleRoom();
+// Raises the minimum height of the window's visible wrapped labels to what their lines need at
+// their present width.
+void giveWrappedTextsRoom(QWidget* window);
+// Gives every dialog of the program its title room when it is shown or retitled, and its
+// wrapped labels their height whenever it is laid out.
+void installDialogRoom();
 
 // A label that reports a click (logo links, text links).
 class ClickableLabel : public QLabel {

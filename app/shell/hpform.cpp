@@ -99,7 +99,7 @@ void Thauptformular::FormCreate() {
         qWarning("qelprog: product texts could not be read completely (code %d)", rc);
 
     installToolTipBehaviour();
-    installWindowTitleRoom();
+    installDialogRoom();
 
     QPixmap logo(s.PictureFolder + QStringLiteral("qel_logo.png"));
     if (logo.isNull())
