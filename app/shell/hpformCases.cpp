@@ -148,15 +148,22 @@ void Thauptformular::arrangeGroup() {
             s->setFixedSize(125, 220);
     }
     const bool centred = m_group == CaseGroup::SchiefeEbene || m_group == CaseGroup::Rotation;
+    std::array<int, 3> captionHeight{}; // per row: the pictures of a row stand level
+    for (const CaseInfo& c : casesOfGroup(m_group)) {
+        QLabel* label = m_captionLabels.value(c.label);
+        fitWrappedLabel(label, kSlotWidth);
+        int& row = captionHeight[static_cast<size_t>(cellOf(m_group, c.slot).y())];
+        row = std::max(row, label->height());
+    }
     for (const CaseInfo& c : casesOfGroup(m_group)) {
         QWidget* cell = m_cells[static_cast<size_t>(c.slot - 1)];
         QLabel* label = m_captionLabels.value(c.label);
         label->setParent(cell);
         label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignBottom);
-        fitWrappedLabel(label, kSlotWidth);
+        const QPoint at = cellOf(m_group, c.slot);
+        label->setFixedHeight(captionHeight[static_cast<size_t>(at.y())]);
         static_cast<QVBoxLayout*>(cell->layout())->insertWidget(0, label);
         label->show();
-        const QPoint at = cellOf(m_group, c.slot);
         m_slotGrid->addWidget(cell, 2 * at.y(), kCellColumn[at.x()]);
         cell->show();
     }
