@@ -190,8 +190,13 @@ int LanguageService::products(std::array<QStringList, QELLANG_PRODUCT_LISTS>* ou
         l.clear();
     if (!m_bound)
         return -1;
+    return readProducts(m_getproducts, out);
+}
+
+int readProducts(decltype(&::QelgetProducts) getProducts,
+                 std::array<QStringList, QELLANG_PRODUCT_LISTS>* out) {
     std::array<QelStringList*, QELLANG_PRODUCT_LISTS> lists{};
-    const int32_t rc = m_getproducts(lists.data(), QELLANG_PRODUCT_LISTS - 1);
+    const int32_t rc = getProducts(lists.data(), QELLANG_PRODUCT_LISTS - 1);
     for (size_t i = 0; i < lists.size(); ++i)
         (*out)[i] = takeStringList(lists[i]);
     return rc;

@@ -116,6 +116,9 @@ private:
     decltype(&::QelgetLastFailure) m_lastFailure = nullptr;
 };
 
+// The product texts through the language library's export (its result code).
+int readProducts(decltype(&::QelgetProducts) getProducts,
+                 std::array<QStringList, QELLANG_PRODUCT_LISTS>* out);
 // Copies a string list handed over by a library and releases it (NULL gives an empty list).
 QStringList takeStringList(QelStringList* list);
 // Copies a byte stream handed over by a library and releases it.

@@ -5,7 +5,7 @@
 
 #include <array>
 
-// The product texts of the language service, filled once at start-up and held until shutdown.
+// The product texts of the language service, read once at start-up and held until shutdown.
 // Parallel lists: the same index describes the same product.
 struct ProductInfoLists {
     enum Index {
@@ -31,5 +31,13 @@ struct ProductInfoLists {
     }
 };
 
-// The lists of the running program.
+// The lists of the running program. While they are still being read (see
+// startReadingProductTexts), the first call waits for them.
 ProductInfoLists& productInfoLists();
+
+// Starts reading the product texts of the language library in `folder` on a worker thread (its
+// own binding of the library), so that the main window does not wait for the key derivation
+// and the decryption. A read still running is waited for first.
+void startReadingProductTexts(const QString& folder);
+// Waits for a read that is still running and takes its lists over; nothing when none runs.
+void finishReadingProductTexts();

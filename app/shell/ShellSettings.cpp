@@ -54,10 +54,3 @@ ShellSettings readStartupSettings(const QString& folder, const QString& settings
                              dir.filePath(QStringLiteral("pictures")), folder);
     return s;
 }
-
-#include "ProductInfoLists.hpp"
-
-ProductInfoLists& productInfoLists() {
-    static ProductInfoLists lists;
-    return lists;
-}

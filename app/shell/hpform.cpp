@@ -57,6 +57,7 @@ Thauptformular::Thauptformular(QWidget* parent)
 }
 
 Thauptformular::~Thauptformular() {
+    finishReadingProductTexts();
     m_warmUp.join();
     m_calcWindow.reset();
     m_language.release();
@@ -86,17 +87,14 @@ void Thauptformular::FormCreate() {
         }
     }
 
+    // Product texts, held until shutdown; read meanwhile on a worker thread.
+    startReadingProductTexts(m_folder);
+
     // A catalogue that cannot be read would make every calculation look like "nothing fits".
     if (const QString problem = qellib().catalogueProblem(); !problem.isEmpty()) {
         qWarning("qelprog: %s", qPrintable(problem));
         showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
     }
-
-    // Product texts, held until shutdown.
-    productInfoLists().clear();
-    const int rc = m_language.products(&productInfoLists().lists);
-    if (rc != 0)
-        qWarning("qelprog: product texts could not be read completely (code %d)", rc);
 
     installToolTipBehaviour();
     installDialogRoom();

@@ -10,14 +10,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QLayout>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +38,27 @@ QPoint cellOf(CaseGroup g, int slot) {
     if (g == CaseGroup::Rotation && slot == 6)
         return {1, 1}; // middle row, centre
     return {(slot - 1) % 3, (slot - 1) / 3};
+}
+
+// A case picture as the picture area needs it. The pictures are stored far larger than any slot
+// shows them (600 x 330 into 220 x 120): formats that can decode at a fraction of their size
+// (JPEG: a half, quarter or eighth) are decoded at the smallest such fraction that still covers
+// the largest slot, which saves most of the decoding; the slot scales from there as before.
+QPixmap slotPicture(const QString& file) {
+    QImageReader reader(file);
+    const QSize full = reader.size();
+    if (full.isValid() && !full.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // Every slot fits into a square of the longer slot side, upright slots included.
+        const double shown = std::min({1.0, double(kSlotWidth) / full.width(),
+                                       double(kSlotWidth) / full.height()});
+        int divisor = 1;
+        while (divisor < 8 && 2 * divisor * shown <= 1.0)
+            divisor *= 2;
+        if (divisor > 1)
+            reader.setScaledSize(QSize((full.width() + divisor - 1) / divisor,
+                                       (full.height() + divisor - 1) / divisor));
+    }
+    return QPixmap::fromImage(reader.read());
 }
 
 } // namespace
@@ -188,7 +213,7 @@ bool Thauptformular::loadGroupPictures(CaseGroup g, QString* failedFile) {
     }
     bool allLoaded = true;
     for (const CaseInfo& c : casesOfGroup(g)) {
-        QPixmap p(shellSettings().PictureFolder + c.picture);
+        const QPixmap p = slotPicture(shellSettings().PictureFolder + c.picture);
         if (p.isNull() && allLoaded) {
             allLoaded = false;
             *failedFile = shellSettings().PictureFolder + c.picture;

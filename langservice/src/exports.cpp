@@ -19,9 +19,10 @@ namespace {
 
 using qel::lang::languageFolder;
 
-// Why the last call failed, for QelgetLastFailure; every export starts it afresh.
+// Why the last call of this thread failed, for QelgetLastFailure; every export starts it
+// afresh. Per thread: the program reads its product texts on a worker meanwhile.
 std::u16string& lastFailure() {
-    static std::u16string text;
+    thread_local std::u16string text;
     return text;
 }
 void noteFailure(const std::string& why) {

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The product texts, read on a worker thread from start-up on. The worker holds a reference of
+// its own to the language library the main thread has bound (which the main thread releases
+// after each use), fills lists of its own and hands them over when joined, so the lists of the
+// program are only ever touched by its main thread.
+#include "LibraryBinder.hpp"
+#include "ProductInfoLists.hpp"
+
+#include <QDir>
+#include <QFile>
+
+#include <mutex>
+#include <thread>
+
+#include <dlfcn.h>
+
+namespace {
+
+struct ProductTextsRead {
+    std::mutex mutex; // guards the worker handle against two threads starting or joining
+    std::thread worker;
+    ProductInfoLists read; // the worker's lists, taken over when it is joined
+    ProductInfoLists lists;
+    ~ProductTextsRead() {
+        if (worker.joinable()) // nobody asked for the lists before the program ended
+            worker.join();
+    }
+};
+
+ProductTextsRead& state() {
+    static ProductTextsRead s;
+    return s;
+}
+
+// Runs on the worker; `library` is the worker's reference, dropped at the end.
+void readInto(void* library, ProductInfoLists* out) {
+    using GetProducts = decltype(&::QelgetProducts);
+    const auto getProducts = reinterpret_cast<GetProducts>(::dlsym(library, "QelgetProducts"));
+    const int rc = getProducts ? readProducts(getProducts, &out->lists) : -1;
+    if (rc != 0)
+        qWarning("qelprog: product texts could not be read completely (code %d)", rc);
+    ::dlclose(library);
+}
+
+// Caller holds the mutex.
+void joinLocked(ProductTextsRead& s) {
+    if (!s.worker.joinable())
+        return;
+    s.worker.join();
+    s.lists = std::move(s.read);
+    s.read.clear();
+}
+
+} // namespace
+
+void startReadingProductTexts(const QString& folder) {
+    ProductTextsRead& s = state();
+    std::lock_guard lock(s.mutex);
+    joinLocked(s);
+    s.lists.clear();
+    // Only a library that is bound already is referenced (RTLD_NOLOAD): it was checked when
+    // it was bound, and this reference keeps it loaded until the worker is done with it.
+    const QString path = QDir(folder).filePath(kQellangFile);
+    void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) {
+        qWarning("qelprog: product texts not read: %s is not bound", qPrintable(path));
+        return;
+    }
+    s.worker = std::thread(readInto, library, &s.read);
+}
+
+void finishReadingProductTexts() {
+    ProductTextsRead& s = state();
+    std::lock_guard lock(s.mutex);
+    joinLocked(s);
+}
+
+ProductInfoLists& productInfoLists() {
+    finishReadingProductTexts();
+    return state().lists;
+}
