@@ -65,7 +65,15 @@ struct ReadConnection {
     std::map<std::string, Entry> attached; // lower-case table name
     uint64_t clock = 0;
     uint64_t lastUse = 0;
+    // Statements prepared on this connection, by their text, reset and unbound between uses:
+    // a calculation runs the same few texts again and again, and SQLite's parsing and planning
+    // cost it more than reading the rows. Emptied whenever a table is attached or detached, so
+    // a statement always runs as prepared against the tables attached now. Declared after `db`:
+    // finalized before the connection closes.
+    std::unordered_map<std::string, StmtPtr> statements;
 };
+
+constexpr size_t kMaxKeptStatements = 64;
 
 constexpr size_t kMaxReadConnections = 4;
 
@@ -86,12 +94,13 @@ std::map<std::string, ReadConnection>& readConnections() {
 }
 
 void detach(ReadConnection& rc, std::map<std::string, ReadConnection::Entry>::iterator it) {
+    rc.statements.clear();
     execSql(rc.db.get(), "DETACH " + quoteName(it->second.schema), "A table cannot be closed");
     rc.attached.erase(it);
 }
 
-sqlite3* readConnection(const std::string& folder, const std::vector<std::string>& names,
-                        const std::vector<Attached>& tables) {
+ReadConnection& readConnection(const std::string& folder, const std::vector<std::string>& names,
+                               const std::vector<Attached>& tables) {
     auto& all = readConnections();
     static uint64_t useCounter = 0;
     auto found = all.find(folder);
@@ -141,6 +150,7 @@ sqlite3* readConnection(const std::string& folder, const std::vector<std::string
                                   " tables");
                 detach(rc, victim);
             }
+            rc.statements.clear();
             execSql(rc.db.get(), "ATTACH ':memory:' AS " + quoteName(a.name),
                     "The table \"" + a.name + "\" cannot be opened");
             rc.attached[low] = ReadConnection::Entry{a.name, a.image, ++rc.clock};
@@ -150,7 +160,7 @@ sqlite3* readConnection(const std::string& folder, const std::vector<std::string
         all.erase(found); // start afresh next time
         throw;
     }
-    return rc.db.get();
+    return rc;
 }
 
 } // namespace
@@ -393,6 +403,7 @@ int Query::Impl::run(bool keepRows) {
     // uses this thread's connection for the folder, which keeps the images attached.
     SqlitePtr ownDb;
     sqlite3* db = nullptr;
+    ReadConnection* kept = nullptr; // a read: its connection keeps the prepared statement
     if (writing) {
         ownDb = openMemoryDb();
         db = ownDb.get();
@@ -402,18 +413,27 @@ int Query::Impl::run(bool keepRows) {
             attachImage(db, a.name, *a.image, !a.writable);
         }
     } else {
-        db = readConnection(folder, text.names, attached);
+        kept = &readConnection(folder, text.names, attached);
+        db = kept->db.get();
     }
 
+    // A kept statement is taken out while it runs and put back once it is reset.
+    StmtPtr stmt;
+    if (kept) {
+        if (auto it = kept->statements.find(text.sql); it != kept->statements.end()) {
+            stmt = std::move(it->second);
+            kept->statements.erase(it);
+        }
+    }
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, text.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+    if (!stmt && sqlite3_prepare_v2(db, text.sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
         const std::string msg = sqlite3_errmsg(db);
         for (const std::string& name : withoutPassword)
             if (equalsNoCase(msg, "no such table: " + name))
                 throw DbError("The table \"" + name + "\" cannot be opened: no password given");
         throw DbError("The statement cannot be run in \"" + folder + "\": " + msg + "\n" + sql);
     }
-    StmtPtr stmt(raw);
+    if (!stmt) stmt.reset(raw);
 
     const int paramCount = sqlite3_bind_parameter_count(stmt.get());
     std::vector<bool> bound(size_t(paramCount) + 1, false);
@@ -472,6 +492,11 @@ int Query::Impl::run(bool keepRows) {
         ++rowCount;
     }
     const int changed = writing ? sqlite3_changes(db) : 0;
+    if (kept && sqlite3_reset(stmt.get()) == SQLITE_OK &&
+        sqlite3_clear_bindings(stmt.get()) == SQLITE_OK) {
+        if (kept->statements.size() >= kMaxKeptStatements) kept->statements.clear();
+        kept->statements.emplace(text.sql, std::move(stmt));
+    }
     stmt.reset();
 
     if (writing && changed > 0) {
