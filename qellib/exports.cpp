@@ -70,6 +70,18 @@ void limitExport(Question question, double* first, double* second) {
     }
 }
 
+// The frame of an export that only computes: the caller's floating-point environment comes back
+// on return, the last failure is cleared, and nothing is thrown across the interface.
+template <class Body>
+void plainExport(Body&& body) noexcept {
+    const qel::CallerFpEnvironment callerFp;
+    qellib::clearLastFailure();
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -218,52 +230,37 @@ QEL_EXPORT void QellimitsM(int32_t row, double* torque) {
 }
 
 QEL_EXPORT void Qelvtoh(double v, double* h) {
-    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
-    qellib::clearLastFailure();
-    try {
+    plainExport([&] {
         if (h)
             *h = v * v / 19.62;
-    } catch (...) {
-    }
+    });
 }
 
 QEL_EXPORT void Qelhtov(double h, double* v) {
-    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
-    qellib::clearLastFailure();
-    try {
+    plainExport([&] {
         if (v)
             *v = h < 0 ? std::nan("") : std::sqrt(h * 19.62);
-    } catch (...) {
-    }
+    });
 }
 
 QEL_EXPORT void Qelforce(double d1, double d2, double p, double* F) {
-    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
-    qellib::clearLastFailure();
-    try {
+    plainExport([&] {
         if (F)
             *F = ((d1 / 1000) * (d1 / 1000) - (d2 / 1000) * (d2 / 1000)) * p * 314159 / 4;
-    } catch (...) {
-    }
+    });
 }
 
 QEL_EXPORT void Qelvd(double a, double b, double c, double* x) {
-    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
-    qellib::clearLastFailure();
-    try {
+    plainExport([&] {
         if (x)
             *x = a / b * c / 1000;
-    } catch (...) {
-    }
+    });
 }
 
 QEL_EXPORT void Qeloldnew(uint8_t oldTypes) {
-    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
-    qellib::clearLastFailure();
-    try {
+    plainExport([&] {
         qel::calcState().OldTypes = oldTypes == 1;
-    } catch (...) {
-    }
+    });
 }
 
 QEL_EXPORT void QelnoFitReason(int32_t* reason, double* load, double* low, double* high) {
