@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "MessageDialog.hpp"
 
+#include "AppStyle.hpp"
+
 #include "Links.hpp"
 #include "ShellSettings.hpp"
 #include "Translations.hpp"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStyle>
 
 namespace {
@@ -73,6 +77,12 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
     if (buttons == mbNone) {
         box.addButton(QMessageBox::Ok);
     }
+    // The box sizes itself when shown; a strut across its grid keeps it wide enough for the
+    // whole title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(windowTitleRoom(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok: return mbOK;

@@ -17,10 +17,12 @@
 #include "shell/CaseCatalogue.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/Splash.hpp"
+#include "shell/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
@@ -186,6 +188,17 @@ private slots:
             });
             QVERIFY2(shown, qPrintable(where));
         }
+        // The program's message box, with a question and with a long warning.
+        setMessageResponder(nullptr);
+        {
+            const auto timer = inspectDialogs(QStringLiteral("message"));
+            showMessage(TranslateKey(u"ProgrammVerlassen"), MsgKind::Confirmation, mbYes | mbNo);
+            showMessage(namedMessage(QDir::homePath() + QStringLiteral("/pictures/"),
+                                     TranslateKey(u"BilderNichtDa1")) +
+                            QStringLiteral("\n\n") + TranslateKey(u"BilderNichtDa2"),
+                        MsgKind::Warning, mbOK);
+        }
+        initTestCase();
         QApplication::setFont(normal);
 
         // The sample inputs make most cases calculate, so that the results were looked at.
@@ -193,7 +206,7 @@ private slots:
         for (const char* dialog : {"Tgrenzformular", "TfrmAccessories", "Tkraftform", "Tgeschwform",
                                    "Tfallhoeheform", "TfrmReibwert", "TSplashForm",
                                    "TOKBottomDlgNutzung", "TPasswordDlg", "TfrmNotStopp",
-                                   "Tprojektform"})
+                                   "Tprojektform", "QMessageBox"})
             QVERIFY2(m_dialogsSeen.contains(QString::fromLatin1(dialog)), dialog);
         for (const QString& p : std::as_const(m_problems))
             qWarning("%s", qPrintable(p));

@@ -4,6 +4,8 @@
 // test runs a copy of itself from a scratch program folder (DLM/, security/, aliases.ini).
 #include "qellangdb.h"
 
+#include "../gui/LabelFit.hpp"
+
 #include "EditorTables.hpp"
 #include "LanguageTable.hpp"
 #include "EditorDriver.hpp"
@@ -99,6 +101,39 @@ private slots:
                                      grid->model()->index(1, 0).data().toString(),
                                      Qt::CaseInsensitive) < 0);
         });
+    }
+
+    // Every text of the window shown whole, in both modes, at the normal font and at one and a
+    // half times its size, with the editing controls of a table open.
+    void everyTextShownWhole_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("scale");
+        for (const char* mode : {"standard", "intern"})
+            for (double scale : {1.0, 1.5})
+                QTest::addRow("%s %d%%", mode, int(scale * 100)) << QString::fromLatin1(mode) << scale;
+    }
+    void everyTextShownWhole() {
+        QFETCH(QString, mode);
+        QFETCH(double, scale);
+        const QFont normal = QApplication::font();
+        QFont font = normal;
+        font.setPointSizeF(normal.pointSizeF() * scale);
+        QApplication::setFont(font);
+        QStringList problems;
+        runEditor(mode, QStringLiteral("Germany"), [&](QDialog* w) {
+            for (const char* country : {"UK", "Italy", "France"}) {
+                choose(w, "cbEditCountry", QString::fromLatin1(country));
+                if (auto* edit = w->findChild<QPushButton*>(QStringLiteral("btnEdit"));
+                    edit && edit->isVisible())
+                    edit->click();
+                for (int i = 0; i < 4; ++i)
+                    QApplication::processEvents();
+                for (const QString& p : labelfit::problems(w))
+                    problems << QString::fromLatin1(country) + QStringLiteral(": ") + p;
+            }
+        });
+        QApplication::setFont(normal);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     void newPolishTableFromTheGermanOne() {
