@@ -82,12 +82,20 @@ int warmUpTables() {
         const char* alias;
         const char* fixed;
         std::vector<const char*> tables;
+        // The tables the calculations of the shock absorbers and profile dampers read: attached
+        // to a read connection of the folder, their schemas read. The store hands that
+        // connection to the next statement of the folder, whichever thread runs it, so the
+        // first calculation finds them ready.
+        std::vector<const char*> attached;
     };
     const Folder folders[] = {
-        {kAliasTables, kFolderTables,
+        {kAliasTables,
+         kFolderTables,
          {"calc_settings1", "calc_settings", "Recommend", "Emergency", "Adjust", "Softcontact",
-          "Talix", "Clamping", "Quon", "Korvanter", "articleslist", "articlesintlist"}},
-        {kAliasAccessories, kFolderAccessories, {"accclasses", "accs", "accslist"}}};
+          "Talix", "Clamping", "Quon", "Korvanter", "articleslist", "articlesintlist"},
+         {"calc_settings1", "Recommend", "Emergency", "Adjust", "Softcontact", "Talix",
+          "articleslist", "articlesintlist"}},
+        {kAliasAccessories, kFolderAccessories, {"accclasses", "accs", "accslist"}, {}}};
     int read = 0;
     for (const Folder& f : folders) {
         const std::string folder = dbc::locationFolder(f.alias, f.fixed);
@@ -98,6 +106,16 @@ int warmUpTables() {
                 ++read;
             } catch (const dbc::DbError&) {
                 // Missing or broken: the calculation that needs it says so.
+            }
+        }
+        for (const char* table : f.attached) {
+            try {
+                dbc::Query q;
+                q.setFolder(folder);
+                q.setSql(std::string("select 1 from ") + table + " limit 0");
+                q.setPassword(table, dbc::picturePasswordByName(passwordPictureOf(table)));
+                q.open();
+            } catch (const dbc::DbError&) {
             }
         }
     }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
@@ -95,7 +96,7 @@ int calcChild(const std::string& family, bool warmUp) {
         void* handle = dlopen(qelload::QellibLoader::defaultPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
         const auto fn = handle ? reinterpret_cast<WarmUpFn>(dlsym(handle, "Qelwarmup")) : nullptr;
         if (!fn) return 2;
-        fn();
+        std::thread(fn).join(); // on a worker thread, as qelprog runs it
     }
     int64_t first = 0, tenth = 0;
     for (int i = 1; i <= 10; ++i) {

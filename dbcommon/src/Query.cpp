@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
@@ -75,7 +76,8 @@ struct ReadConnection {
 
 constexpr size_t kMaxKeptStatements = 64;
 
-constexpr size_t kMaxReadConnections = 4;
+// Idle read connections kept in all (besides those running a statement).
+constexpr size_t kMaxIdleConnections = 8;
 
 // The rewritten form of a statement text, kept per thread: a calculation runs the same few texts
 // again and again, and lexing them costs more than SQLite's parsing. A text that fails is not
@@ -88,10 +90,72 @@ const PreparedText& preparedText(const std::string& sql) {
     return known.emplace(sql, std::move(text)).first->second;
 }
 
-std::map<std::string, ReadConnection>& readConnections() {
-    thread_local std::map<std::string, ReadConnection> connections;
-    return connections;
+// The read connections of the process that no statement uses right now, by folder. A statement
+// takes one for its folder and gives it back when it has run: a connection serves one thread at
+// a time (it is opened without SQLite's mutexes), but any thread, so the connection the catalogue
+// warm-up prepared on its worker serves the first calculation of the program's main thread.
+struct ConnectionPool {
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::unique_ptr<ReadConnection>>> idle;
+    size_t idleCount = 0;
+    uint64_t useCounter = 0;
+};
+
+ConnectionPool& connectionPool() {
+    static ConnectionPool pool;
+    return pool;
 }
+
+std::unique_ptr<ReadConnection> takeConnection(const std::string& folder) {
+    {
+        ConnectionPool& pool = connectionPool();
+        std::lock_guard lock(pool.mutex);
+        if (auto it = pool.idle.find(folder); it != pool.idle.end() && !it->second.empty()) {
+            std::unique_ptr<ReadConnection> c = std::move(it->second.back());
+            it->second.pop_back();
+            --pool.idleCount;
+            return c;
+        }
+    }
+    auto c = std::make_unique<ReadConnection>();
+    c->db = openMemoryDb();
+    return c;
+}
+
+void giveBack(const std::string& folder, std::unique_ptr<ReadConnection> c) noexcept {
+    std::unique_ptr<ReadConnection> dropped; // closed outside the lock
+    try {
+        ConnectionPool& pool = connectionPool();
+        std::lock_guard lock(pool.mutex);
+        c->lastUse = ++pool.useCounter;
+        pool.idle[folder].push_back(std::move(c));
+        if (++pool.idleCount > kMaxIdleConnections) {
+            // Drop the connection used longest ago.
+            std::vector<std::unique_ptr<ReadConnection>>* from = nullptr;
+            size_t at = 0;
+            for (auto& [name, list] : pool.idle)
+                for (size_t i = 0; i < list.size(); ++i)
+                    if (!from || list[i]->lastUse < (*from)[at]->lastUse) {
+                        from = &list;
+                        at = i;
+                    }
+            dropped = std::move((*from)[at]);
+            from->erase(from->begin() + std::ptrdiff_t(at));
+            --pool.idleCount;
+        }
+    } catch (...) {
+        // No room to keep it: it is closed.
+    }
+}
+
+// A connection taken for one statement, given back when the statement is done.
+struct TakenConnection {
+    std::string folder;
+    std::unique_ptr<ReadConnection> connection;
+    ~TakenConnection() {
+        if (connection) giveBack(folder, std::move(connection));
+    }
+};
 
 void detach(ReadConnection& rc, std::map<std::string, ReadConnection::Entry>::iterator it) {
     rc.statements.clear();
@@ -99,23 +163,11 @@ void detach(ReadConnection& rc, std::map<std::string, ReadConnection::Entry>::it
     rc.attached.erase(it);
 }
 
-ReadConnection& readConnection(const std::string& folder, const std::vector<std::string>& names,
-                               const std::vector<Attached>& tables) {
-    auto& all = readConnections();
-    static uint64_t useCounter = 0;
-    auto found = all.find(folder);
-    if (found == all.end()) {
-        if (all.size() >= kMaxReadConnections) {
-            auto oldest = std::min_element(all.begin(), all.end(), [](auto& a, auto& b) {
-                return a.second.lastUse < b.second.lastUse;
-            });
-            all.erase(oldest);
-        }
-        found = all.emplace(folder, ReadConnection{}).first;
-        found->second.db = openMemoryDb();
-    }
-    ReadConnection& rc = found->second;
-    rc.lastUse = ++useCounter;
+// Makes `rc` hold exactly the tables the statement reads, of those it names. When that fails
+// the connection is dropped.
+void attachTables(TakenConnection& taken, const std::vector<std::string>& names,
+                  const std::vector<Attached>& tables) {
+    ReadConnection& rc = *taken.connection;
     try {
         // Named but not to be read now: detach.
         for (const std::string& name : names) {
@@ -157,10 +209,9 @@ ReadConnection& readConnection(const std::string& folder, const std::vector<std:
             attachImage(rc.db.get(), a.name, *a.image, true);
         }
     } catch (...) {
-        all.erase(found); // start afresh next time
+        taken.connection.reset(); // a fresh one next time
         throw;
     }
-    return rc;
 }
 
 } // namespace
@@ -403,7 +454,8 @@ int Query::Impl::run(bool keepRows) {
     // uses this thread's connection for the folder, which keeps the images attached.
     SqlitePtr ownDb;
     sqlite3* db = nullptr;
-    ReadConnection* kept = nullptr; // a read: its connection keeps the prepared statement
+    TakenConnection taken; // a read: its connection keeps the prepared statement
+    ReadConnection* kept = nullptr;
     if (writing) {
         ownDb = openMemoryDb();
         db = ownDb.get();
@@ -413,7 +465,10 @@ int Query::Impl::run(bool keepRows) {
             attachImage(db, a.name, *a.image, !a.writable);
         }
     } else {
-        kept = &readConnection(folder, text.names, attached);
+        taken.folder = folder;
+        taken.connection = takeConnection(folder);
+        attachTables(taken, text.names, attached);
+        kept = taken.connection.get();
         db = kept->db.get();
     }
 
