@@ -32,6 +32,8 @@ using namespace calclayout;
 
 namespace {
 
+constexpr int kNotesHeight = 84;
+
 // Room a single-line label needs for its text.
 int textWidth(const QLabel* l) {
     return l->text().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + 2;
@@ -59,8 +61,8 @@ void Tberechform::arrangeWindow() {
     left->addWidget(m_caseArea);
     left->addWidget(m_inputPanel);
     left->addWidget(m_rgjv);
-    left->addWidget(m_lblEyeCatcher, 1);
-    left->addStretch(0);
+    left->addWidget(m_lblEyeCatcher);
+    left->addStretch(1);
     body->addLayout(left);
 
     // Middle: product group, stroke, options, temperature, emergency stop, calculate button.
@@ -155,7 +157,9 @@ void Tberechform::fitInputRows() {
 void Tberechform::fitToContent() {
     fitInputRows();
     fitWrappedLabel(m_einsatzfall, m_inputPanel->width());
-    fitWrappedLabel(m_lblEyeCatcher, m_inputPanel->width(), true);
+    // The notes keep their box of 84 pixels, and take more when they need it.
+    fitWrappedLabel(m_lblEyeCatcher, m_inputPanel->width());
+    m_lblEyeCatcher->setFixedHeight(std::max(m_lblEyeCatcher->height(), kNotesHeight));
     const int resultWidth = std::max(kResultsWidth, m_ergebnispanel->minimumSizeHint().width());
     fitWrappedLabel(m_lblHighlight, resultWidth - 16);
     fitWrappedLabel(m_Steigenetypen, resultWidth);

@@ -52,7 +52,6 @@ bool isRotaryCase(const QString& c) {
 void Tberechform::buildGroupSelector() {
     m_atbTypen = new QToolBar(this);
     m_atbTypen->setObjectName(QStringLiteral("atbTypen"));
-    m_atbTypen->setGeometry(kOptionsLeft, 62, kOptionsWidth, 32);
     m_typenButton = new QToolButton(m_atbTypen);
     m_typenButton->setObjectName(QStringLiteral("typenButton"));
     m_typenButton->setPopupMode(QToolButton::InstantPopup);
@@ -104,17 +103,15 @@ void Tberechform::buildGroupSelector() {
 void Tberechform::buildStrokeBox() {
     m_stHub = new QLabel(this);
     m_stHub->setObjectName(QStringLiteral("stHub"));
-    m_stHub->setGeometry(kOptionsLeft + 6, 100, 56, 26);
     m_hubbox = new QComboBox(this);
     m_hubbox->setObjectName(QStringLiteral("hubbox"));
-    m_hubbox->setGeometry(kOptionsLeft + 64, 100, 86, 26);
+    m_hubbox->setMinimumWidth(86);
     makePickOnly(m_hubbox);
     m_hubbox->addItems(builtInStrokes());
     m_hubbox->setCurrentIndex(0);
     connect(m_hubbox, &QComboBox::activated, this, &Tberechform::hubboxChange);
     m_stHubmm = new QLabel(this);
     m_stHubmm->setObjectName(QStringLiteral("stHubmm"));
-    m_stHubmm->setGeometry(kOptionsLeft + 156, 100, 44, 26);
 }
 
 void Tberechform::buildEmergencyStop() {
@@ -136,7 +133,6 @@ void Tberechform::buildEmergencyStop() {
 
     m_cbsinglehit = new QCheckBox(this);
     m_cbsinglehit->setObjectName(QStringLiteral("cbsinglehit"));
-    m_cbsinglehit->setGeometry(kOptionsLeft + kNotStopNarrowWidth + 4, 436, 22, 22);
     m_cbsinglehit->hide();
     connect(m_cbsinglehit, &QCheckBox::clicked, this, &Tberechform::cbsinglehitClick);
 }

@@ -53,7 +53,6 @@ void InputRow::setVisible(bool on) {
 void Tberechform::buildInputs() {
     m_inputPanel = new QWidget(this);
     m_inputPanel->setObjectName(QStringLiteral("pnlEingabe"));
-    m_inputPanel->setGeometry(kInputLeft, kInputTop, kInputWidth, kInputHeight);
     m_inputPanel->setAutoFillBackground(true);
     m_inputPanel->setStyleSheet(
         QStringLiteral("#pnlEingabe { background: #f4f6f9; border: 1px solid #c8d0da; }"));
@@ -103,7 +102,6 @@ void Tberechform::buildInputs() {
     // Moment of inertia or mass (cases 5, 7, 8, 9).
     m_rgjv = new QGroupBox(this);
     m_rgjv->setObjectName(QStringLiteral("rgjv"));
-    m_rgjv->setGeometry(kInputLeft, kInputTop + kInputHeight + 6, kInputWidth, 46);
     auto* jm = new QHBoxLayout(m_rgjv);
     jm->setContentsMargins(8, 2, 8, 2);
     m_rgjvInertia = new QRadioButton(m_rgjv);
@@ -121,7 +119,6 @@ void Tberechform::buildInputs() {
 void Tberechform::buildOptions() {
     m_gbUmgebung = new QGroupBox(this);
     m_gbUmgebung->setObjectName(QStringLiteral("gbUmgebung"));
-    m_gbUmgebung->setGeometry(kOptionsLeft, kOptionsTop, kOptionsWidth, 150);
     auto* env = new QVBoxLayout(m_gbUmgebung);
     env->setSpacing(2);
     const auto box = [this](QGroupBox* parent, const char* name) {
@@ -142,14 +139,12 @@ void Tberechform::buildOptions() {
 
     m_gbUmgebungtalix = new QGroupBox(this);
     m_gbUmgebungtalix->setObjectName(QStringLiteral("gbUmgebungtalix"));
-    m_gbUmgebungtalix->setGeometry(kOptionsLeft, kOptionsTop, kOptionsWidth, 60);
     new QVBoxLayout(m_gbUmgebungtalix);
     m_cxmedientalix = box(m_gbUmgebungtalix, "cxmedientalix");
     m_gbUmgebungtalix->hide();
 
     m_pTemperature = new QWidget(this);
     m_pTemperature->setObjectName(QStringLiteral("pTemperature"));
-    m_pTemperature->setGeometry(kOptionsLeft, 372, kOptionsWidth, 30);
     auto* temp = new QHBoxLayout(m_pTemperature);
     temp->setContentsMargins(8, 0, 0, 0);
     m_stT = label(m_pTemperature, QStringLiteral("stT"));
@@ -176,7 +171,7 @@ void Tberechform::buildOptions() {
     m_berechbtn = new QPushButton(this);
     m_berechbtn->setObjectName(QStringLiteral("berechbtn"));
     m_berechbtn->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    m_berechbtn->setGeometry(kOptionsLeft, 490, kOptionsWidth, 40);
+    m_berechbtn->setMinimumHeight(40);
     m_berechbtn->setEnabled(false);
     m_berechbtn->setAutoDefault(false);
     connect(m_berechbtn, &QPushButton::clicked, this, [this] { berechbtnClick(CalcStart::Button); });
@@ -185,7 +180,6 @@ void Tberechform::buildOptions() {
 void Tberechform::buildClampingInputs() {
     m_gbUmgebungKlemmelemente = new QGroupBox(this);
     m_gbUmgebungKlemmelemente->setObjectName(QStringLiteral("gbUmgebungKlemmelemente"));
-    m_gbUmgebungKlemmelemente->setGeometry(kOptionsLeft, 98, kOptionsWidth, 268);
     auto* v = new QVBoxLayout(m_gbUmgebungKlemmelemente);
     v->setSpacing(4);
     auto* forceRow = new QHBoxLayout;

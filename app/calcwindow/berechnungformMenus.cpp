@@ -29,7 +29,6 @@
 void Tberechform::buildMenus() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("berechMenu"));
-    m_menuBar->setGeometry(0, 0, width(), 24);
     QMenu* datei = m_menuBar->addMenu(QStringLiteral("Datei"));
     datei->setObjectName(QStringLiteral("mDatei"));
     m_miProjektSpeichern = datei->addAction(QStringLiteral("Projekt Speichern"));
@@ -110,7 +109,6 @@ QToolButton* namedButton(QToolBar* bar, QAction* action, const char* name) {
 void Tberechform::buildToolBar() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_toolBar->setGeometry(0, 24, width(), 34);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* back = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
     back->setObjectName(QStringLiteral("tbZurueck"));
