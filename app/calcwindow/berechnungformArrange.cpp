@@ -164,6 +164,8 @@ void Tberechform::fitToContent() {
     fitWrappedLabel(m_lblHighlight, resultWidth - 16);
     fitWrappedLabel(m_Steigenetypen, resultWidth);
     fitWrappedLabel(m_stStart, resultWidth - 30);
+    // A tool bar gives up room to its extension menu; the selector shows its whole caption.
+    m_atbTypen->setMinimumWidth(m_atbTypen->sizeHint().width());
     // The emergency-stop box keeps its width unless its title or buttons need more.
     setNotStopWidth(m_notStopWidth);
 

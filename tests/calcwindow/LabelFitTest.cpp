@@ -8,6 +8,7 @@
 #include "CalcTestSupport.hpp"
 
 #include "access/Password.hpp"
+#include "bridge/ProductGroup.hpp"
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/IntegrierLogo.hpp"
 #include "dialogs/NotStopp.hpp"
@@ -185,6 +186,16 @@ private slots:
                 check(&f, where + QStringLiteral(" calculated"));
                 if (c.id == u"4" || c.id == u"5")
                     openDialogs(f, where);
+                if (c.id == u"1") {
+                    // The groups a saved project can name: their own inputs and options.
+                    for (int group : {bridge::kKorvanter, bridge::kNVBremsen,
+                                      bridge::kFVPositionieren, bridge::kQuon}) {
+                        f.typengroupxChange(group, false);
+                        settle();
+                        check(&f, where + QStringLiteral(" group %1").arg(group));
+                    }
+                    f.typengroupxChange(bridge::kEmpfehlung, false);
+                }
             });
             QVERIFY2(shown, qPrintable(where));
         }
