@@ -18,6 +18,9 @@ public:
     double number(const std::string& column) const override { return m_query.number(column); }
     int64_t integer(const std::string& column) const override { return m_query.integer(column); }
     std::string memo(const std::string& column) const override { return m_query.memo(column); }
+    std::string_view memoView(const std::string& column, std::string& scratch) const override {
+        return m_query.textView(column, scratch);
+    }
 
 private:
     const dbc::Query& m_query;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dbc {
@@ -69,6 +70,10 @@ public:
     int64_t integer(const std::string& column) const;        // NULL gives 0
     bool logical(const std::string& column) const;           // NULL gives false
     std::string memo(const std::string& column) const;       // several lines of text
+    // The text of `column` without a copy where the result holds it as text (valid until the
+    // query moves to another record, runs again or closes); any other value is converted into
+    // `scratch`, which the view then shows.
+    std::string_view textView(const std::string& column, std::string& scratch) const;
     std::vector<uint8_t> bytes(const std::string& column) const;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qel {
 
@@ -17,6 +18,12 @@ public:
     virtual double number(const std::string& column) const = 0;    // NULL gives 0
     virtual int64_t integer(const std::string& column) const = 0;  // NULL gives 0
     virtual std::string memo(const std::string& column) const = 0; // several lines
+    // The memo without a copy where the record can show it in place (valid while the record
+    // stays where it is); otherwise it is read into `scratch`.
+    virtual std::string_view memoView(const std::string& column, std::string& scratch) const {
+        scratch = memo(column);
+        return scratch;
+    }
 };
 
 } // namespace qel

@@ -38,25 +38,29 @@ bool swivelCase(const std::string& caseId) {
 // curves, so a changed table simply brings new texts. A text that fails to parse is not kept.
 constexpr size_t kMaxCachedCurves = 4096;
 
-// The record's curve of two columns.
+// The record's curve of two columns. The texts are read in place and looked up by their hash;
+// only a curve met for the first time copies them.
 TalixCurve recordCurve(const RecordView& rec, const std::string& sColumn,
                        const std::string& vColumn) {
-    const std::string sText = rec.memo(sColumn);
-    const std::string vText = rec.memo(vColumn);
-    std::string key = std::to_string(sText.size());
-    key.reserve(key.size() + 1 + sText.size() + vText.size());
-    key += ':';
-    key += sText;
-    key += vText;
-    thread_local std::unordered_map<std::string, TalixCurve> parsed;
-    if (const auto it = parsed.find(key); it != parsed.end())
-        return it->second;
+    std::string sScratch, vScratch;
+    const std::string_view sText = rec.memoView(sColumn, sScratch);
+    const std::string_view vText = rec.memoView(vColumn, vScratch);
+    const std::hash<std::string_view> hash;
+    const size_t key = hash(sText) * 1099511628211ull ^ hash(vText);
+    struct Parsed {
+        std::string s, v;
+        TalixCurve curve;
+    };
+    thread_local std::unordered_multimap<size_t, Parsed> parsed;
+    for (auto [it, end] = parsed.equal_range(key); it != end; ++it)
+        if (it->second.s == sText && it->second.v == vText)
+            return it->second.curve;
     const std::vector<double> s = parseCurveColumn(sText, sColumn);
     const std::vector<double> v = parseCurveColumn(vText, vColumn);
     TalixCurve curve = makeCurve(s, v, sColumn + "/" + vColumn);
     if (parsed.size() >= kMaxCachedCurves)
         parsed.clear();
-    parsed.emplace(std::move(key), curve);
+    parsed.emplace(key, Parsed{std::string(sText), std::string(vText), curve});
     return curve;
 }
 

@@ -668,6 +668,14 @@ std::string Query::text(const std::string& column) const {
         return m->arena.substr(c.span.offset, c.span.length);
     return valueText(m->cellValue(at), m->logical[at]);
 }
+std::string_view Query::textView(const std::string& column, std::string& scratch) const {
+    size_t at = 0;
+    const Impl::Cell& c = m->cellOf(column, &at);
+    if (c.type == SQLITE_TEXT)
+        return std::string_view(m->arena).substr(c.span.offset, c.span.length);
+    scratch = valueText(m->cellValue(at), m->logical[at]);
+    return scratch;
+}
 std::u16string Query::unicodeText(const std::string& column) const {
     return utf8ToUtf16(text(column));
 }
