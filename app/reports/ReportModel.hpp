@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 namespace reports {
@@ -38,7 +39,9 @@ struct ReportField {
 };
 
 struct ReportPage {
-    std::vector<ReportField> fields;
+    // A deque, so that a field handed out by add() stays where it is while later fields are
+    // added: builders place a field relative to one they added before.
+    std::deque<ReportField> fields;
 
     ReportField& add(ReportField f) {
         fields.push_back(std::move(f));
