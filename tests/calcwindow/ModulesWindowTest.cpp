@@ -67,25 +67,11 @@ class ModulesWindowTest : public QObject {
         m_main->pickCase(id);
         QVERIFY2(ran, qPrintable(QStringLiteral("case %1 was not opened").arg(id)));
     }
-    static QLineEdit* row(Tberechform& f, int n) {
-        return f.findChild<QLineEdit*>(QStringLiteral("ste%1").arg(n));
-    }
-    static void type(Tberechform& f, const std::vector<const char*>& rows) {
-        int n = 1;
-        for (const char* text : rows) {
-            QLineEdit* e = row(f, n++);
-            if (!*text)
-                continue;
-            e->clear();
-            QTest::keyClicks(e, QString::fromLatin1(text));
-        }
-    }
+    // The conditions of use are answered before every calculation of these tests.
     static void calculate(Tberechform& f) {
         acceptConditions();
-        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("berechbtn")), Qt::LeftButton);
-        QApplication::processEvents();
+        calctest::calculate(f);
     }
-    static QListWidget* list(Tberechform& f) { return f.findChild<QListWidget*>(QStringLiteral("stdtypen")); }
     static void trigger(Tberechform& f, const char* action) {
         QAction* a = f.findChild<QAction*>(QString::fromLatin1(action));
         QVERIFY2(a && a->isEnabled(), action);
@@ -219,7 +205,7 @@ private slots:
                 QTest::mouseClick(k.findChild<QPushButton*>(QStringLiteral("bbtnUebernehmen")), Qt::LeftButton);
             });
             trigger(f, "miAntriebskraftberechnen");
-            QCOMPARE(row(f, 6)->text(), QStringLiteral("990"));
+            QCOMPARE(edit(f, 6)->text(), QStringLiteral("990"));
             QCOMPARE(f.inputs().value(6), 990.0);
             QCOMPARE(shellSettings().pistonDiameter, QStringLiteral("50"));
         });
@@ -233,7 +219,7 @@ private slots:
                 QTest::mouseClick(k.findChild<QPushButton*>(QStringLiteral("bbtnUebernehmen")), Qt::LeftButton);
             });
             clickDescription(f, 7);
-            QCOMPARE(row(f, 7)->text(), QStringLiteral("483"));
+            QCOMPARE(edit(f, 7)->text(), QStringLiteral("483"));
         });
         withCase(QStringLiteral("1"), [](Tberechform& f) {
             bool checked = false;
@@ -259,7 +245,7 @@ private slots:
                 emit grid->cellDoubleClicked(4, 0);
             });
             clickDescription(f, 6);
-            QCOMPARE(row(f, 6)->text(), QStringLiteral("0") + bridge::decimalSeparator() + QStringLiteral("35"));
+            QCOMPARE(edit(f, 6)->text(), QStringLiteral("0") + bridge::decimalSeparator() + QStringLiteral("35"));
         });
     }
 
