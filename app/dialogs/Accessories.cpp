@@ -52,6 +52,13 @@ private:
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // Room for the text in bold (the header row and chosen rows are drawn bold) and its margins.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QFont bold = option.font;
+        bold.setBold(true);
+        return {QFontMetrics(bold).horizontalAdvance(index.data().toString()) + 10,
+                QStyledItemDelegate::sizeHint(option, index).height()};
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = static_cast<const GridModel*>(index.model());
         const bridge::AccessoryGrid* g = model->grid();
@@ -199,9 +206,12 @@ void TfrmAccessories::rebuild() {
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setToolTip(TranslateKey(u"h_ZubehoerAuswaehlen"));
-        const int widths[] = {80, 420, 150, 80};
-        for (int c = 0; c < 4; ++c)
-            v->setColumnWidth(c, widths[c]);
+        // Article, notes and choice as wide as their texts (the header row included), at any
+        // font; the description takes the rest.
+        QHeaderView* columns = v->horizontalHeader();
+        for (int c : {0, 2, 3})
+            columns->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(1, QHeaderView::Stretch);
         v->installEventFilter(this);
         connect(v, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { chooseRow(i.row()); });
         connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -16,6 +16,7 @@
 #include "dialogs/briefkopf.hpp"
 #include "shell/AppStyle.hpp"
 #include "shell/CaseCatalogue.hpp"
+#include "shell/HelpWindow.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/Splash.hpp"
 #include "shell/Translations.hpp"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -56,13 +58,29 @@ class LabelFitTest : public QObject {
     QSet<QString> m_dialogsSeen; // class names of the dialogs inspected
     QDialog* m_inspecting = nullptr;
 
+    QString m_country; // of the run, for the pictures
+
     void check(const QWidget* w, const QString& where) {
+        savePicture(w, where);
         for (const QString& p : labelfit::problems(w))
             m_problems << where + QStringLiteral(": ") + p;
         if (qobject_cast<const QDialog*>(w) && w->width() < windowTitleRoom(w->windowTitle()))
             m_problems << where + QStringLiteral(": title \"%1\" elided in %2 pixels")
                                       .arg(w->windowTitle())
                                       .arg(w->width());
+    }
+
+    // With QEL_SCREENSHOT_DIR set, every window checked is also saved there as a picture
+    // (<folder>/<country and size>/<where>.png), to be looked at.
+    void savePicture(const QWidget* w, const QString& where) {
+        const QString root = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
+        if (root.isEmpty())
+            return;
+        const QDir dir(QDir(root).filePath(m_country));
+        dir.mkpath(QStringLiteral("."));
+        QString name = where;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]+")), QStringLiteral("_"));
+        const_cast<QWidget*>(w)->grab().save(dir.filePath(name + QStringLiteral(".png")));
     }
 
     // Inspects every modal dialog that opens while it lives, then closes it: the conditions of
@@ -123,6 +141,11 @@ class LabelFitTest : public QObject {
             check(d, where + u' ' + QString::fromLatin1(d->metaObject()->className()));
             d->hide();
         }
+        // The user guide over the calculation window.
+        HelpWindow* help = HelpWindow::open(&f, HelpKey::sectionFor(&f));
+        settle();
+        check(help, where + QStringLiteral(" HelpWindow"));
+        help->close();
         // The emergency stop "ja" opens the chooser, which here takes the profile dampers.
         f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
         settle();
@@ -151,6 +174,7 @@ private slots:
     void everyWindowShowsItsTextsWhole() {
         QFETCH(QString, country);
         QFETCH(double, scale);
+        m_country = QStringLiteral("%1-%2").arg(country).arg(int(scale * 100));
         m_problems.clear();
         m_dialogsSeen.clear();
         const QFont normal = QApplication::font();
