@@ -4,6 +4,7 @@
 #include "dialogs/Accessories.hpp"
 #include "shell/Links.hpp"
 #include "shell/MessageDialog.hpp"
+#include "shell/ProcessSetUp.hpp"
 #include "shell/ProgramFolder.hpp"
 #include "shell/Splash.hpp"
 #include "shell/HelpWindow.hpp"
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    setUpProcess();
     // A headless print needs no screen.
     const bool headless = [&] {
         for (int i = 1; i < argc; ++i)

@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -36,7 +37,40 @@ bool swivelCase(const std::string& caseId) {
 // Curves parsed before, by the texts of their two columns. The same records come back in every
 // calculation, and parsing their texts costs more than the whole rating; equal texts give equal
 // curves, so a changed table simply brings new texts. A text that fails to parse is not kept.
+// Each thread looks in its own cache first, without a lock; a curve it has not met yet comes
+// from the process's cache when another thread (the catalogue warm-up) parsed it already.
 constexpr size_t kMaxCachedCurves = 4096;
+
+struct ParsedCurve {
+    std::string s, v;
+    TalixCurve curve;
+};
+using CurveCache = std::unordered_multimap<size_t, ParsedCurve>;
+
+const TalixCurve* findCurve(const CurveCache& cache, size_t key, std::string_view sText,
+                            std::string_view vText) {
+    for (auto [it, end] = cache.equal_range(key); it != end; ++it)
+        if (it->second.s == sText && it->second.v == vText)
+            return &it->second.curve;
+    return nullptr;
+}
+
+void keepCurve(CurveCache& cache, size_t key, std::string_view sText, std::string_view vText,
+               const TalixCurve& curve) {
+    if (cache.size() >= kMaxCachedCurves)
+        cache.clear();
+    cache.emplace(key, ParsedCurve{std::string(sText), std::string(vText), curve});
+}
+
+struct SharedCurves {
+    std::mutex mutex;
+    CurveCache cache;
+};
+
+SharedCurves& sharedCurves() {
+    static SharedCurves shared;
+    return shared;
+}
 
 // The record's curve of two columns. The texts are read in place and looked up by their hash;
 // only a curve met for the first time copies them.
@@ -47,20 +81,25 @@ TalixCurve recordCurve(const RecordView& rec, const std::string& sColumn,
     const std::string_view vText = rec.memoView(vColumn, vScratch);
     const std::hash<std::string_view> hash;
     const size_t key = hash(sText) * 1099511628211ull ^ hash(vText);
-    struct Parsed {
-        std::string s, v;
-        TalixCurve curve;
-    };
-    thread_local std::unordered_multimap<size_t, Parsed> parsed;
-    for (auto [it, end] = parsed.equal_range(key); it != end; ++it)
-        if (it->second.s == sText && it->second.v == vText)
-            return it->second.curve;
+    thread_local CurveCache parsed;
+    if (const TalixCurve* known = findCurve(parsed, key, sText, vText))
+        return *known;
+    SharedCurves& shared = sharedCurves();
+    {
+        std::lock_guard lock(shared.mutex);
+        if (const TalixCurve* known = findCurve(shared.cache, key, sText, vText)) {
+            const TalixCurve curve = *known;
+            keepCurve(parsed, key, sText, vText, curve);
+            return curve;
+        }
+    }
     const std::vector<double> s = parseCurveColumn(sText, sColumn);
     const std::vector<double> v = parseCurveColumn(vText, vColumn);
     TalixCurve curve = makeCurve(s, v, sColumn + "/" + vColumn);
-    if (parsed.size() >= kMaxCachedCurves)
-        parsed.clear();
-    parsed.emplace(key, Parsed{std::string(sText), std::string(vText), curve});
+    keepCurve(parsed, key, sText, vText, curve);
+    std::lock_guard lock(shared.mutex);
+    if (!findCurve(shared.cache, key, sText, vText))
+        keepCurve(shared.cache, key, sText, vText, curve);
     return curve;
 }
 

@@ -5,7 +5,7 @@
 
 #include <dlfcn.h>
 
-void CatalogueWarmUp::start(const QString& libraryPath) {
+void CatalogueWarmUp::start(const QString& libraryPath, const QString& currency, bool inch) {
     if (m_started)
         return;
     m_started = true;
@@ -15,11 +15,18 @@ void CatalogueWarmUp::start(const QString& libraryPath) {
     if (!handle)
         return;
     using WarmUpFn = int32_t (*)();
+    using CalculationsFn = int32_t (*)(const char16_t*, int32_t);
     const auto warmUp = reinterpret_cast<WarmUpFn>(::dlsym(handle, "Qelwarmup"));
+    const auto calculations =
+        reinterpret_cast<CalculationsFn>(::dlsym(handle, "QelwarmupCalculations"));
     ::dlclose(handle);
     if (!warmUp)
         return;
-    m_worker = std::thread([warmUp] { (void)warmUp(); });
+    m_worker = std::thread([warmUp, calculations, currency = currency.toStdU16String(), inch] {
+        (void)warmUp();
+        if (calculations)
+            (void)calculations(currency.c_str(), inch ? 1 : 0);
+    });
 }
 
 void CatalogueWarmUp::join() {

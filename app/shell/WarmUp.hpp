@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <string>
+
 #include <thread>
 
 class CatalogueWarmUp {
@@ -15,9 +17,11 @@ public:
     CatalogueWarmUp(const CatalogueWarmUp&) = delete;
     CatalogueWarmUp& operator=(const CatalogueWarmUp&) = delete;
 
-    // Starts the warm-up export of the already loaded library `libraryPath` on a worker thread;
-    // does nothing when it runs or ran already, or when the library has no such export.
-    void start(const QString& libraryPath);
+    // Starts the warm-up exports of the already loaded library `libraryPath` on a worker
+    // thread: the tables, then one calculation of every family with the program's currency and
+    // stroke unit. Does nothing when it runs or ran already, or when the library has no such
+    // export.
+    void start(const QString& libraryPath, const QString& currency, bool inch);
     // Waits for the worker; call before the library is unloaded.
     void join();
 

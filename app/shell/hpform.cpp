@@ -284,7 +284,8 @@ void Thauptformular::showEvent(QShowEvent* e) {
     // without waiting for the window system to activate it. The catalogue is warmed meanwhile.
     FormActivate();
     m_shownActivationPending = true;
-    m_warmUp.start(QDir(m_folder).filePath(kQellibFile));
+    m_warmUp.start(QDir(m_folder).filePath(kQellibFile), shellSettings().currency,
+                   shellSettings().StrokeUnit == 2);
 }
 
 void Thauptformular::ensureActivation(int delayMs) {

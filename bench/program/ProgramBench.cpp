@@ -9,6 +9,7 @@
 //
 //   program_bench [runs]          (default 7 runs per figure)
 #include "QellibLoader.hpp"
+#include "shell/ProcessSetUp.hpp"
 #include "shell/hpform.hpp"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,6 +43,12 @@ int64_t monotonicNs() { return clockNs(CLOCK_MONOTONIC); }
 // CPU time of the calling thread (the main thread: from exec on, the loader included). On a
 // shared, loaded machine it says what the work costs; wall time also says how long others ran.
 int64_t threadCpuNs() { return clockNs(CLOCK_THREAD_CPUTIME_ID); }
+
+long threadMinorFaults() {
+    rusage ru{};
+    getrusage(RUSAGE_THREAD, &ru);
+    return ru.ru_minflt;
+}
 
 struct Family {
     const char* name;
@@ -92,21 +100,38 @@ int calcChild(const std::string& family, bool warmUp) {
         return 2;
     }
     if (warmUp) {
+        // The tables, then one calculation of every family, on a worker thread, as qelprog runs
+        // them once its window is shown (with the currency and stroke unit of its settings).
         using WarmUpFn = int32_t (*)();
+        using CalculationsFn = int32_t (*)(const char16_t*, int32_t);
         void* handle = dlopen(qelload::QellibLoader::defaultPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-        const auto fn = handle ? reinterpret_cast<WarmUpFn>(dlsym(handle, "Qelwarmup")) : nullptr;
-        if (!fn) return 2;
-        std::thread(fn).join(); // on a worker thread, as qelprog runs it
+        const auto tables = handle ? reinterpret_cast<WarmUpFn>(dlsym(handle, "Qelwarmup")) : nullptr;
+        const auto calculations =
+            handle ? reinterpret_cast<CalculationsFn>(dlsym(handle, "QelwarmupCalculations"))
+                   : nullptr;
+        if (!tables || !calculations) return 2;
+        std::thread([&] {
+            tables();
+            calculations(u"EUR", 0);
+        }).join();
     }
+    // Fresh pages cost this machine far more than the instructions of a small calculation, so
+    // the first call's page faults are printed beside its time.
     int64_t first = 0, tenth = 0;
+    long firstFaults = 0;
     for (int i = 1; i <= 10; ++i) {
+        const long faults0 = threadMinorFaults();
         const int64_t t0 = threadCpuNs();
         calculate(loader.api(), *f);
         const int64_t t = threadCpuNs() - t0;
-        if (i == 1) first = t;
+        if (i == 1) {
+            first = t;
+            firstFaults = threadMinorFaults() - faults0;
+        }
         if (i == 10) tenth = t;
     }
-    std::printf("%lld %lld\n", static_cast<long long>(first), static_cast<long long>(tenth));
+    std::printf("%lld %lld %ld\n", static_cast<long long>(first), static_cast<long long>(tenth),
+                firstFaults);
     return 0;
 }
 
@@ -173,6 +198,7 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setUpProcess(); // as qelprog starts, for the children that play its part
     if (argc >= 3 && std::strcmp(argv[1], "calc") == 0)
         return calcChild(argv[2], argc >= 4 && std::strcmp(argv[3], "warm-up") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "window") == 0)
@@ -185,25 +211,29 @@ int main(int argc, char** argv) {
     std::printf("First calculation in a fresh process against the tenth (CPU time of the "
                 "calling thread, median of %d)\n",
                 runs);
-    std::printf("%-16s %10s %10s %8s   %10s %8s\n", "family", "first ms", "tenth ms", "ratio",
-                "warmed ms", "ratio");
+    std::printf("%-16s %10s %10s %8s %8s   %12s %8s\n", "family", "first ms", "tenth ms", "ratio",
+                "faults", "no warm-up ms", "ratio");
     for (const Family& f : kFamilies) {
-        std::vector<double> first, tenth, warmedFirst;
+        std::vector<double> cold, tenth, warmed, faults;
         for (int r = 0; r < runs; ++r) {
             long long a = 0, b = 0;
-            std::sscanf(runChild({"calc", f.name}).c_str(), "%lld %lld", &a, &b);
-            first.push_back(double(a) / 1e6);
+            long n = 0;
+            std::sscanf(runChild({"calc", f.name, "warm-up"}).c_str(), "%lld %lld %ld", &a, &b, &n);
+            warmed.push_back(double(a) / 1e6);
             tenth.push_back(double(b) / 1e6);
-            std::sscanf(runChild({"calc", f.name, "warm-up"}).c_str(), "%lld %lld", &a, &b);
-            warmedFirst.push_back(double(a) / 1e6);
+            faults.push_back(double(n));
+            std::sscanf(runChild({"calc", f.name}).c_str(), "%lld %lld", &a, &b);
+            cold.push_back(double(a) / 1e6);
             tenth.push_back(double(b) / 1e6);
         }
         const double t = median(tenth);
-        std::printf("%-16s %10.3f %10.3f %8.2f   %10.3f %8.2f\n", f.name, median(first), t,
-                    median(first) / t, median(warmedFirst), median(warmedFirst) / t);
+        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f\n", f.name, median(warmed), t,
+                    median(warmed) / t, median(faults), median(cold), median(cold) / t);
     }
-    std::printf("(goal: first at most 3 times the tenth; \"warmed\": after the catalogue warm-up "
-                "that qelprog runs once its window is shown)\n\n");
+    std::printf("(goal: first at most 3 times the tenth. \"first\": the program's path, after the "
+                "catalogue warm-up that qelprog runs on a worker thread once its window is shown; "
+                "\"faults\": fresh pages the first call touched. \"no warm-up\": a process that "
+                "calculates at once, as qelcalc does, which also derives the catalogue's keys)\n\n");
 
     std::vector<double> programWall, emptyWall, programCpu, emptyCpu;
     for (int r = 0; r < runs; ++r) {

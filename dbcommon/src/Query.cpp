@@ -50,6 +50,9 @@ void attachImage(sqlite3* db, const std::string& schema, const TableImage& image
     if (sqlite3_deserialize(db, schema.c_str(), data, size, size, SQLITE_DESERIALIZE_READONLY) !=
         SQLITE_OK)
         throw DbError("The table \"" + schema + "\" cannot be opened: " + sqlite3_errmsg(db));
+    // Pages are read straight from the image instead of being copied into a page cache.
+    execSql(db, "PRAGMA " + quoteName(schema) + ".mmap_size=" + std::to_string(size),
+            "The table \"" + schema + "\" cannot be opened");
 }
 
 // A connection per thread and folder that keeps table images attached between statements, so
@@ -79,15 +82,22 @@ constexpr size_t kMaxKeptStatements = 64;
 // Idle read connections kept in all (besides those running a statement).
 constexpr size_t kMaxIdleConnections = 8;
 
-// The rewritten form of a statement text, kept per thread: a calculation runs the same few texts
-// again and again, and lexing them costs more than SQLite's parsing. A text that fails is not
-// kept, so it fails with its message every time.
-const PreparedText& preparedText(const std::string& sql) {
-    thread_local std::unordered_map<std::string, PreparedText> known;
-    if (auto it = known.find(sql); it != known.end()) return it->second;
+// The rewritten form of a statement text, kept for the process: a calculation runs the same few
+// texts again and again, and lexing them costs more than SQLite's parsing; the texts the
+// catalogue warm-up met on its worker thread are ready for the program's first calculation. A
+// text that fails is not kept, so it fails with its message every time.
+PreparedText preparedText(const std::string& sql) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, PreparedText> known;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = known.find(sql); it != known.end()) return it->second;
+    }
     PreparedText text = prepareSqlText(sql);
+    std::lock_guard lock(mutex);
     if (known.size() >= 128) known.clear();
-    return known.emplace(sql, std::move(text)).first->second;
+    known.emplace(sql, text);
+    return text;
 }
 
 // The read connections of the process that no statement uses right now, by folder. A statement
@@ -360,22 +370,29 @@ struct Query::Impl {
         return cellValue(size_t(index));
     }
 
-    // Result blocks of earlier statements of this thread, kept for reuse: fresh memory for every
-    // statement costs more than the statement itself.
+    // Result blocks of earlier statements, kept for reuse by the next statement of any thread:
+    // fresh memory for every statement costs more than the statement itself, and the blocks the
+    // catalogue warm-up grew on its worker thread serve the program's first calculation.
     struct Spare {
+        std::mutex mutex;
         std::vector<Cell> cells;
         std::string arena;
     };
     static Spare& spare() {
-        thread_local Spare s;
-        return s;
+        // Never destroyed: a query of a static object clears its result after the other
+        // statics of the library are gone.
+        static Spare* s = new Spare;
+        return *s;
     }
     static constexpr size_t kSpareLimitBytes = 16u << 20;
 
     void takeSpare() {
         Spare& sp = spare();
-        if (sp.cells.capacity() > cells.capacity()) std::swap(sp.cells, cells);
-        if (sp.arena.capacity() > arena.capacity()) std::swap(sp.arena, arena);
+        {
+            std::lock_guard lock(sp.mutex);
+            if (sp.cells.capacity() > cells.capacity()) std::swap(sp.cells, cells);
+            if (sp.arena.capacity() > arena.capacity()) std::swap(sp.arena, arena);
+        }
         cells.clear();
         arena.clear();
     }
@@ -391,11 +408,14 @@ struct Query::Impl {
         cells.clear();
         arena.clear();
         Spare& sp = spare();
-        if (cells.capacity() > sp.cells.capacity() &&
-            cells.capacity() * sizeof(Cell) <= kSpareLimitBytes)
-            std::swap(sp.cells, cells);
-        if (arena.capacity() > sp.arena.capacity() && arena.capacity() <= kSpareLimitBytes)
-            std::swap(sp.arena, arena);
+        {
+            std::lock_guard lock(sp.mutex);
+            if (cells.capacity() > sp.cells.capacity() &&
+                cells.capacity() * sizeof(Cell) <= kSpareLimitBytes)
+                std::swap(sp.cells, cells);
+            if (arena.capacity() > sp.arena.capacity() && arena.capacity() <= kSpareLimitBytes)
+                std::swap(sp.arena, arena);
+        }
         rowCount = 0;
         current = 0;
         eof = true;
@@ -408,7 +428,7 @@ int Query::Impl::run(bool keepRows) {
     open = false;
     clearResult();
 
-    const PreparedText text = preparedText(sql); // a copy: the next statement may drop it
+    const PreparedText text = preparedText(sql);
     if (text.kind == StatementKind::Other)
         throw DbError("Only select, insert, update and delete statements can be run: " + sql);
     const bool writing = text.kind != StatementKind::Read;

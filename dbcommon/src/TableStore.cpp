@@ -533,7 +533,22 @@ TableLock::~TableLock() {
 
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
+namespace {
+
+// SQLite fills a block of twenty pages ahead for every page cache it creates, and a sorting or
+// grouping statement creates one for its temporary table at every run: 87 kB allocated and
+// written each time, and fresh memory for a thread's first statement. Pages are allocated one
+// by one as needed instead. This can only be set before SQLite is first used in the process;
+// when something else used it first, it stays as it is.
+void configureSqliteOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { (void)sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
+} // namespace
+
 SqlitePtr openMemoryDb() {
+    configureSqliteOnce();
     sqlite3* db = nullptr;
     // Every connection is used by one thread only (read connections are per thread, write
     // connections per statement), so SQLite need not lock around each call.

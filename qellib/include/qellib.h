@@ -134,6 +134,14 @@ QEL_EXPORT void statistics(int8_t tmp_setting, int8_t tmp_lang, int8_t tmp_prodg
  * the number of tables read; a table that cannot be read is left for its statement to report. */
 QEL_EXPORT int32_t Qelwarmup(void);
 
+/* Runs one calculation of every product family (shock absorbers linear, rotary and for
+ * emergency stop, soft contact, adjustables, profile dampers) with the given currency and the
+ * stroke unit (inches when inchtmp is non-zero), on a calculation state of its own: the first
+ * real calculation then finds its statements prepared, its memory allocated and its curves
+ * parsed. Touches no calculation state and may run on a worker thread while the other exports
+ * run; call it after Qelwarmup. Returns the number of families that found candidates. */
+QEL_EXPORT int32_t QelwarmupCalculations(const char16_t* tmp_Waehrung, int32_t inchtmp);
+
 /* Why the last call into this library did not do its work, for any reason other than "nothing
  * fits": the fault behind error codes 1 to 3 of Qelapplication, a catalogue table that cannot
  * be opened and why (missing, damaged, wrong password), a missing password picture or alias

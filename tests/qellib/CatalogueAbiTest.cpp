@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfenv>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -139,6 +143,122 @@ TEST_F(CatalogueAbi, TheCallersFloatingPointEnvironmentComesBackWhole) {
         EXPECT_EQ(st.round, round);
         EXPECT_EQ(0, c.error);
     }
+}
+
+// The warm-up exports, found by name as the program finds them.
+struct WarmUpExports {
+    int32_t (*tables)() = nullptr;
+    int32_t (*calculations)(const char16_t*, int32_t) = nullptr;
+};
+
+WarmUpExports warmUpExports() {
+    WarmUpExports w;
+    void* handle =
+        dlopen(qelload::QellibLoader::defaultPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return w;
+    w.tables = reinterpret_cast<int32_t (*)()>(dlsym(handle, "Qelwarmup"));
+    w.calculations = reinterpret_cast<int32_t (*)(const char16_t*, int32_t)>(
+        dlsym(handle, "QelwarmupCalculations"));
+    dlclose(handle);
+    return w;
+}
+
+// One calculation of each family the warm-up runs, with conditions of the window.
+std::vector<Inputs> familyInputs() {
+    Inputs linear = fullResult();
+    Inputs rotary = fullResult();
+    rotary.caseId = u"5";
+    rotary.xtmp = 100;
+    rotary.mass1 = 0;
+    rotary.values = {2, 150, 0.4, 0.8, 0};
+    Inputs emergency = fullResult();
+    emergency.xtmp = 0;
+    emergency.mass1 = 5000;
+    emergency.values = {2, 0, 0, 0, 0};
+    Inputs soft = fullResult();
+    soft.category = 1;
+    soft.xtmp = 600;
+    soft.mass1 = 20;
+    soft.values = {0.8, 0, 0, 0, 0};
+    Inputs profile = soft;
+    profile.category = 3;
+    profile.xtmp = 100;
+    profile.mass1 = 50;
+    profile.env = u"0300011";
+    return {linear, rotary, emergency, soft, profile};
+}
+
+// The rows of a call as texts, for comparing two calls.
+std::vector<std::string> rowTexts(const Call& c) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < c.count && i < c.rows; ++i) {
+        const auto k = size_t(i);
+        std::string row = qel::utf::toUtf8(c.article[k]) + "|" + qel::utf::toUtf8(c.notes[k]);
+        for (const auto* v : {&c.W1, &c.W2, &c.W3, &c.W4, &c.util, &c.utilHour, &c.vD, &c.me,
+                              &c.stroke, &c.price})
+            row += "|" + std::to_string((*v)[k]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(CatalogueAbi, WarmUpCalculationsLeaveTheLastResultAsItWas) {
+    const qelload::QellibApi& api = loader->api();
+    const WarmUpExports warmUp = warmUpExports();
+    ASSERT_TRUE(warmUp.tables && warmUp.calculations);
+    Call c(20);
+    run(fullResult(), c, 19);
+    ASSERT_GE(c.count, 2);
+    double lower = 0, upper = 0;
+    api.Qellimits2(c.count, &lower, &upper);
+    const int accessories = accessoryRows(api);
+
+    int32_t found = 0;
+    std::thread([&] {
+        warmUp.tables();
+        found = warmUp.calculations(u"EUR", 0);
+    }).join();
+    // Every family of the shipped catalogue finds candidates.
+    EXPECT_EQ(6, found);
+
+    double lowerAfter = 0, upperAfter = 0;
+    api.Qellimits2(c.count, &lowerAfter, &upperAfter);
+    EXPECT_EQ(lower, lowerAfter);
+    EXPECT_EQ(upper, upperAfter);
+    EXPECT_EQ(accessories, accessoryRows(api));
+}
+
+TEST_F(CatalogueAbi, CalculationsBesideARunningWarmUpGiveTheirOwnRows) {
+    const qelload::QellibApi& api = loader->api();
+    const WarmUpExports warmUp = warmUpExports();
+    ASSERT_TRUE(warmUp.calculations);
+    const std::vector<Inputs> families = familyInputs();
+    std::vector<std::vector<std::string>> expected;
+    for (const Inputs& in : families) {
+        Call c(20);
+        run(in, c, 19);
+        ASSERT_EQ(0, c.error);
+        ASSERT_GE(c.count, 1);
+        expected.push_back(rowTexts(c));
+    }
+
+    // The program's warm-up runs on its worker while the user may already calculate.
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        for (int i = 0; !stop; ++i)
+            warmUp.calculations(i % 2 ? u"USD" : u"EUR", i % 2);
+    });
+    for (int round = 0; round < 4; ++round)
+        for (size_t f = 0; f < families.size(); ++f) {
+            Call c(20);
+            run(families[f], c, 19);
+            EXPECT_EQ(0, c.error);
+            EXPECT_EQ(expected[f], rowTexts(c)) << "family " << f << ", round " << round;
+        }
+    stop = true;
+    worker.join();
+    (void)api;
 }
 
 } // namespace
