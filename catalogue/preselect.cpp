@@ -141,8 +141,15 @@ void TdmProducts::loadSettingsAndStatement(const std::string& env, const std::st
         throw std::invalid_argument("the catalogue has no settings group for category " +
                                     std::to_string(category));
 
-    // The settings row: only the first record counts.
+    // The settings row: only the first record counts. It and the order clause are the same at
+    // every calculation of the group while the settings table stays as it is, so their rows are
+    // kept.
     q.close();
+    struct KeepOnlyHere {
+        dbc::Query& query;
+        ~KeepOnlyHere() { query.setKeepResult(false); }
+    } keepOnlyHere{q}; // the query serves other statements after this one
+    q.setKeepResult(true);
     q.setFolder(folder);
     q.setSql(settingsStatement);
     givePasswords(q, {t.settingsTable});
@@ -213,6 +220,7 @@ void TdmProducts::loadSettingsAndStatement(const std::string& env, const std::st
     replaceAll(candidate, "_def_Currency", currency);
     t.finalStatement = candidate + " " + order;
 
+    q.setKeepResult(false);
     q.setSql(t.finalStatement);
     givePasswords(q, productTables(s.OldTypes));
     q.open();

@@ -44,6 +44,11 @@ public:
     void setParam(const std::string& name, const FieldValue& value);
     void clearParams();
 
+    // Keeps the rows of this query's read statements for the process: the next run of the same
+    // text, without parameters, on the same table files (unchanged, opened with the same
+    // passwords) copies them instead of running the statement. Every check of the files still
+    // runs. Meant for the small settings lookups that every calculation repeats; off by default.
+    void setKeepResult(bool keep);
     // Runs the statement. A select keeps its rows for reading; an insert, update or delete
     // writes the changed tables back atomically. Throws DbError on any failure.
     void open();

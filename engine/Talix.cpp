@@ -7,6 +7,7 @@
 #include "textrules.hpp"
 
 #include <charconv>
+#include <memory>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -37,29 +38,35 @@ bool swivelCase(const std::string& caseId) {
 // Curves parsed before, by the texts of their two columns. The same records come back in every
 // calculation, and parsing their texts costs more than the whole rating; equal texts give equal
 // curves, so a changed table simply brings new texts. A text that fails to parse is not kept.
+// A curve is known by the lengths and the 64-bit hashes of both its texts: comparing the texts
+// themselves cost a tenth of a calculation, and the catalogue's sealed tables hold a few hundred
+// curves, so that two of them agree in all four is beyond any practical chance.
 // Each thread looks in its own cache first, without a lock; a curve it has not met yet comes
 // from the process's cache when another thread (the catalogue warm-up) parsed it already.
 constexpr size_t kMaxCachedCurves = 4096;
 
+struct CurveKey {
+    size_t sHash, vHash, sLength, vLength;
+    bool operator==(const CurveKey&) const = default;
+};
 struct ParsedCurve {
-    std::string s, v;
+    CurveKey key;
     TalixCurve curve;
 };
-using CurveCache = std::unordered_multimap<size_t, ParsedCurve>;
+using CurvePtr = std::shared_ptr<const ParsedCurve>;
+using CurveCache = std::unordered_multimap<size_t, CurvePtr>;
 
-const TalixCurve* findCurve(const CurveCache& cache, size_t key, std::string_view sText,
-                            std::string_view vText) {
-    for (auto [it, end] = cache.equal_range(key); it != end; ++it)
-        if (it->second.s == sText && it->second.v == vText)
-            return &it->second.curve;
+CurvePtr findCurve(const CurveCache& cache, const CurveKey& key) {
+    for (auto [it, end] = cache.equal_range(key.sHash); it != end; ++it)
+        if (it->second->key == key)
+            return it->second;
     return nullptr;
 }
 
-void keepCurve(CurveCache& cache, size_t key, std::string_view sText, std::string_view vText,
-               const TalixCurve& curve) {
+void keepCurve(CurveCache& cache, const CurvePtr& curve) {
     if (cache.size() >= kMaxCachedCurves)
         cache.clear();
-    cache.emplace(key, ParsedCurve{std::string(sText), std::string(vText), curve});
+    cache.emplace(curve->key.sHash, curve);
 }
 
 struct SharedCurves {
@@ -72,35 +79,40 @@ SharedCurves& sharedCurves() {
     return shared;
 }
 
-// The record's curve of two columns. The texts are read in place and looked up by their hash;
-// only a curve met for the first time copies them.
-TalixCurve recordCurve(const RecordView& rec, const std::string& sColumn,
-                       const std::string& vColumn) {
+// The record's curve of two columns. The texts are read in place, only a curve met for the
+// first time is parsed. The curve stays valid as long as the returned pointer is held.
+std::shared_ptr<const TalixCurve> recordCurve(const RecordView& rec, const std::string& sColumn,
+                                              const std::string& vColumn) {
     std::string sScratch, vScratch;
     const std::string_view sText = rec.memoView(sColumn, sScratch);
     const std::string_view vText = rec.memoView(vColumn, vScratch);
     const std::hash<std::string_view> hash;
-    const size_t key = hash(sText) * 1099511628211ull ^ hash(vText);
+    const CurveKey key{hash(sText), hash(vText), sText.size(), vText.size()};
+    const auto curveOf = [](CurvePtr p) {
+        return std::shared_ptr<const TalixCurve>(p, &p->curve);
+    };
     thread_local CurveCache parsed;
-    if (const TalixCurve* known = findCurve(parsed, key, sText, vText))
-        return *known;
+    if (CurvePtr known = findCurve(parsed, key))
+        return curveOf(std::move(known));
     SharedCurves& shared = sharedCurves();
     {
         std::lock_guard lock(shared.mutex);
-        if (const TalixCurve* known = findCurve(shared.cache, key, sText, vText)) {
-            const TalixCurve curve = *known;
-            keepCurve(parsed, key, sText, vText, curve);
-            return curve;
+        if (CurvePtr known = findCurve(shared.cache, key)) {
+            keepCurve(parsed, known);
+            return curveOf(std::move(known));
         }
     }
     const std::vector<double> s = parseCurveColumn(sText, sColumn);
     const std::vector<double> v = parseCurveColumn(vText, vColumn);
-    TalixCurve curve = makeCurve(s, v, sColumn + "/" + vColumn);
-    keepCurve(parsed, key, sText, vText, curve);
-    std::lock_guard lock(shared.mutex);
-    if (!findCurve(shared.cache, key, sText, vText))
-        keepCurve(shared.cache, key, sText, vText, curve);
-    return curve;
+    auto fresh = std::make_shared<const ParsedCurve>(
+        ParsedCurve{key, makeCurve(s, v, sColumn + "/" + vColumn)});
+    keepCurve(parsed, fresh);
+    {
+        std::lock_guard lock(shared.mutex);
+        if (!findCurve(shared.cache, key))
+            keepCurve(shared.cache, fresh);
+    }
+    return curveOf(std::move(fresh));
 }
 
 // Number of stored candidates whose class is `cls`.
@@ -248,7 +260,7 @@ TalixBalance talixBalance(CalcState& s, const TalixDamper& d, const TalixRules& 
     const double S0 = 0.5 * s.Mass * s.ImpactSpeed * s.ImpactSpeed;
     const double F = s.DriveForce;
     const auto need = [&](double x) { return F * x / 1000 + S0; };
-    const TalixCurve& up = d.upper;
+    const TalixCurve& up = *d.upper;
     const double H = up.lastStroke();
     const double K = WorkRangeLow * H;
     const double J = WorkRangeHigh * H;
@@ -260,7 +272,7 @@ TalixBalance talixBalance(CalcState& s, const TalixDamper& d, const TalixRules& 
     double x = 0, Ea = 0, lastForce = up.empty() ? 0 : up.v[0];
     if (energyFamily) {
         x = d.stroke;
-        const TalixCurve& e = d.energy;
+        const TalixCurve& e = *d.energy;
         for (size_t k = 0; k + 1 < e.size(); ++k) {
             if (e.v[k + 1] > need(e.s[k + 1])) {
                 const double q = (e.v[k + 1] - e.v[k]) / (e.s[k + 1] - e.s[k]);
@@ -332,12 +344,12 @@ TalixBalance talixBalance(CalcState& s, const TalixDamper& d, const TalixRules& 
         s.SwingAngle = std::atan(s.Deceleration / 1000 / s.MountRadius) * 180 / kPi;
 
     // DecelTime carries the spring-back force of the n dampers at x.
-    s.DecelTime = curveValue(d.lower, x) * n;
+    s.DecelTime = curveValue(*d.lower, x) * n;
     const double support = energyFamily ? curveValue(up, x) : lastForce;
     s.SupportForce = support * n;
 
     // EffectiveMass carries the returned energy.
-    const double Er = returnedEnergy(d.lower, x);
+    const double Er = returnedEnergy(*d.lower, x);
     s.EffectiveMass = Er;
     s.W4 = Ea - Er;
     if (s.W4 <= 0) {
@@ -370,14 +382,17 @@ void evaluateTalixRecord(CalcState& s, const RecordView& rec) {
     s.CurPriceWeb = rec.isNull("priceweb") ? 99999 : rec.number("priceweb");
     const bool emergency = s.isEmergencyStop();
     const std::string use = emergency ? "emr_" : "dyn_";
-    d.upper = recordCurve(rec, use + "up_s", use + "up_F");
-    d.lower = recordCurve(rec, use + "lo_s", use + "lo_F");
-    d.energy = recordCurve(rec, "energy_s", "energy_E");
+    const auto upper = recordCurve(rec, use + "up_s", use + "up_F");
+    const auto lower = recordCurve(rec, use + "lo_s", use + "lo_F");
+    const auto energy = recordCurve(rec, "energy_s", "energy_E");
+    d.upper = upper.get();
+    d.lower = lower.get();
+    d.energy = energy.get();
     d.permissible = rec.number(emergency ? "w42" : "w41");
     requireFinite("a profile-damper record", {d.stroke, maxStatic, qMax, d.permissible});
 
     // Steps 3 and 4.
-    if (s.CandidateIndex > kMaxStoredCandidates || d.upper.empty())
+    if (s.CandidateIndex > kMaxStoredCandidates || d.upper->empty())
         return;
     if (s.TalixStroke > 0 && d.stroke != s.TalixStroke)
         return;
@@ -424,12 +439,12 @@ void TalixOldRoute(CalcState& s, double stroke, const TalixModelTables& tables) 
         d.article = model.designation;
         d.stroke = set.stroke;
         d.permissible = set.energy;
-        d.upper = set.upper;
-        d.lower = set.lower;
-        d.energy = set.energyCurve;
+        d.upper = &set.upper;
+        d.lower = &set.lower;
+        d.energy = &set.energyCurve;
         s.CurPrice = 0;
         s.CurPriceWeb = 99999;
-        if (s.CandidateIndex > kMaxStoredCandidates || d.upper.empty())
+        if (s.CandidateIndex > kMaxStoredCandidates || d.upper->empty())
             continue;
         if (s.TalixStroke > 0 && d.stroke != s.TalixStroke)
             continue;

@@ -77,9 +77,11 @@ struct TalixDamper {
     std::string article;    // designation
     double stroke = 0;      // catalogue or model stroke, mm
     double permissible = 0; // permissible energy per stroke Wp, J
-    TalixCurve upper;       // force while compressed
-    TalixCurve lower;       // force while springing back
-    TalixCurve energy;      // absorbed energy over stroke
+    // The curves, held by whoever made the damper (the model tables or the curve cache) for
+    // as long as the damper is rated; never null while it is.
+    const TalixCurve* upper = nullptr;  // force while compressed
+    const TalixCurve* lower = nullptr;  // force while springing back
+    const TalixCurve* energy = nullptr; // absorbed energy over stroke
 };
 
 // What the balance search leaves for the store.

@@ -231,6 +231,7 @@ struct Query::Impl {
     std::string sql;
     std::map<std::string, std::string> passwords; // lower-case table name -> password
     std::vector<std::pair<std::string, FieldValue>> params;
+    bool keepResult = false;
 
     bool open = false;
     std::vector<std::string> columns;
@@ -424,6 +425,39 @@ struct Query::Impl {
     int run(bool keepRows);
 };
 
+namespace {
+
+// The rows of read statements whose query keeps its results, by statement text and the table
+// images it read. An image is immutable and replaced by a new one when its file changes or is
+// opened with another password, so the same images give the same rows; the entry holds them,
+// so their addresses cannot come back for other images.
+template <typename Cell>
+struct KeptResult {
+    std::vector<ImagePtr> images;
+    std::vector<std::string> columns;
+    std::vector<bool> logical;
+    std::vector<Cell> cells;
+    std::string arena;
+    size_t rowCount = 0;
+};
+
+constexpr size_t kMaxKeptResults = 32;
+constexpr size_t kMaxKeptResultBytes = 64u << 10;
+
+template <typename Cell>
+struct KeptResults {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const KeptResult<Cell>>> byKey;
+};
+
+template <typename Cell>
+KeptResults<Cell>& keptResults() {
+    static auto* kept = new KeptResults<Cell>; // never destroyed: see Spare
+    return *kept;
+}
+
+} // namespace
+
 int Query::Impl::run(bool keepRows) {
     open = false;
     clearResult();
@@ -468,6 +502,33 @@ int Query::Impl::run(bool keepRows) {
         }
         it->image = loadImage(it->path, it->name, password);
         ++it;
+    }
+
+    // Rows kept from an earlier run on the same images.
+    const bool keeping = keepResult && keepRows && !writing && params.empty();
+    std::string keptKey;
+    if (keeping) {
+        keptKey = folder + '\n' + text.sql;
+        for (const Attached& a : attached)
+            keptKey += '\n' + a.name + '@' +
+                       std::to_string(reinterpret_cast<uintptr_t>(a.image.get()));
+        std::shared_ptr<const KeptResult<Cell>> hit;
+        {
+            KeptResults<Cell>& kept = keptResults<Cell>();
+            std::lock_guard lock(kept.mutex);
+            if (auto it = kept.byKey.find(keptKey); it != kept.byKey.end()) hit = it->second;
+        }
+        if (hit) {
+            columns = hit->columns;
+            logical = hit->logical;
+            indexColumns();
+            cells = hit->cells;
+            arena = hit->arena;
+            rowCount = hit->rowCount;
+            open = true;
+            eof = rowCount == 0;
+            return 0;
+        }
     }
 
     // A write works on a connection of its own with a private copy of the written table; a read
@@ -583,6 +644,20 @@ int Query::Impl::run(bool keepRows) {
     }
     ownDb.reset();
 
+    if (keeping && arena.size() + cells.size() * sizeof(Cell) <= kMaxKeptResultBytes) {
+        auto result = std::make_shared<KeptResult<Cell>>();
+        for (const Attached& a : attached) result->images.push_back(a.image);
+        result->columns = columns;
+        result->logical = logical;
+        result->cells = cells;
+        result->arena = arena;
+        result->rowCount = rowCount;
+        KeptResults<Cell>& kept = keptResults<Cell>();
+        std::lock_guard lock(kept.mutex);
+        if (kept.byKey.size() >= kMaxKeptResults) kept.byKey.clear();
+        kept.byKey[keptKey] = std::move(result);
+    }
+
     open = keepRows;
     eof = rowCount == 0;
     return changed;
@@ -590,6 +665,8 @@ int Query::Impl::run(bool keepRows) {
 
 Query::Query() : m(std::make_unique<Impl>()) {}
 Query::~Query() = default;
+
+void Query::setKeepResult(bool keep) { m->keepResult = keep; }
 
 void Query::setFolder(const std::string& folder) {
     std::string f = folder;

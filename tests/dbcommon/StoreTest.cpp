@@ -331,6 +331,32 @@ TEST_F(StoreTest, EveryStatementChecksItsPasswords) {
     EXPECT_THROW(q.open(), dbc::DbError);
 }
 
+TEST_F(StoreTest, AKeptResultFollowsChangesAndPasswordsOfItsTable) {
+    // A query that keeps its rows must answer like one that runs its statement every time.
+    const std::string sql = "select price from articleslist where article='MC150'";
+    const auto keptPrice = [&](const std::string& password) {
+        dbc::Query q;
+        q.setKeepResult(true);
+        q.setFolder(dir.path());
+        q.setSql(sql);
+        q.setPassword("articleslist", password);
+        q.open();
+        return q.text("price");
+    };
+    EXPECT_EQ("101.5", keptPrice(kPricePw));
+    EXPECT_EQ("101.5", keptPrice(kPricePw)); // the kept rows
+    dbc::Query write;
+    write.setFolder(dir.path());
+    write.setPassword("articleslist", kPricePw);
+    write.setSql("update articleslist set price = 7 where article = 'MC150'");
+    ASSERT_EQ(write.execute(), 1);
+    EXPECT_EQ("7", keptPrice(kPricePw));
+    EXPECT_THROW(keptPrice("guess"), dbc::DbError);
+    EXPECT_THROW(keptPrice(""), dbc::DbError);
+    std::remove(dir.file("articleslist.qdt").c_str());
+    EXPECT_THROW(keptPrice(kPricePw), dbc::DbError);
+}
+
 TEST_F(StoreTest, ColumnNamedLikeAnEncryptedTableNeedsNoPassword) {
     dbc::createTable(dir.path(), "Settings", "", {{"articleslist", "TEXT"}},
                      {{std::string("x")}});
