@@ -295,6 +295,11 @@ TalixBalance talixBalance(CalcState& s, const TalixDamper& d, const TalixRules& 
             Ea += kStepEnergy * (f + previous) / 2;
             previous = f;
             lastForce = f;
+            // The required energy without its division differs from need(x) by a few units in
+            // the last place: far below it, the exact test cannot pass and is skipped.
+            const double estimate = F * x * 0.001 + S0;
+            if (Ea < estimate - 1e-9 * (std::fabs(F * x * 0.001) + std::fabs(S0)))
+                continue;
             const double required = need(x);
             if (Ea >= required && required > 0)
                 break;
