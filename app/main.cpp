@@ -2,6 +2,7 @@
 // qelprog: the shock-absorber selection program.
 #include "calcwindow/HeadlessPrint.hpp"
 #include "dialogs/Accessories.hpp"
+#include "shell/FontSetup.hpp"
 #include "shell/Links.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/ProcessSetUp.hpp"
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[]) {
     setUpProcess();
+    startFontSetup(); // on a worker while the toolkit starts; the main window waits for it
     // A headless print needs no screen.
     const bool headless = [&] {
         for (int i = 1; i < argc; ++i)

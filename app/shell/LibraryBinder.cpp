@@ -140,13 +140,19 @@ void LanguageService::release() {
 }
 
 int LanguageService::countries(CountryList* out) {
-    *out = CountryList{};
-    if (!m_bound)
+    if (!m_bound) {
+        *out = CountryList{};
         return -1;
+    }
+    return readCountries(m_getcountries, out);
+}
+
+int readCountries(decltype(&::Qelgetcountries) getCountries, CountryList* out) {
+    *out = CountryList{};
     std::array<QelStringList*, QELLANG_COUNTRY_LISTS> lists{};
-    std::array<QelByteStream*, kCountrySlots> flags{};
-    const int32_t rc = m_getcountries(0, lists.data(), QELLANG_COUNTRY_LISTS - 1, flags.data(),
-                                      kCountrySlots - 1);
+    std::array<QelByteStream*, LanguageService::kCountrySlots> flags{};
+    const int32_t rc = getCountries(0, lists.data(), QELLANG_COUNTRY_LISTS - 1, flags.data(),
+                                    LanguageService::kCountrySlots - 1);
     out->codes = takeStringList(lists[0]);
     out->tables = takeStringList(lists[1]);
     out->names = takeStringList(lists[2]);
@@ -155,7 +161,7 @@ int LanguageService::countries(CountryList* out) {
         out->flags << takeByteStream(f);
     // Keep the lists parallel whatever the library delivered.
     const qsizetype n = std::min({out->codes.size(), out->tables.size(), out->names.size(),
-                                  out->charsets.size(), qsizetype{kCountrySlots}});
+                                  out->charsets.size(), qsizetype{LanguageService::kCountrySlots}});
     out->codes.resize(n);
     out->tables.resize(n);
     out->names.resize(n);
@@ -165,14 +171,22 @@ int LanguageService::countries(CountryList* out) {
 }
 
 int LanguageService::language(const QString& countryCode, QStringList* keys, QStringList* texts) {
+    if (!m_bound) {
+        keys->clear();
+        texts->clear();
+        return -1;
+    }
+    return readLanguage(m_getlang, countryCode, keys, texts);
+}
+
+int readLanguage(decltype(&::Qelgetlang) getLang, const QString& countryCode, QStringList* keys,
+                 QStringList* texts) {
     keys->clear();
     texts->clear();
-    if (!m_bound)
-        return -1;
     std::array<QelStringList*, QELLANG_LANG_LISTS> lists{};
     const QString suffix = QStringLiteral("_") + countryCode;
-    const int32_t rc = m_getlang(reinterpret_cast<const char16_t*>(suffix.utf16()), lists.data(),
-                                 QELLANG_LANG_LISTS - 1);
+    const int32_t rc = getLang(reinterpret_cast<const char16_t*>(suffix.utf16()), lists.data(),
+                               QELLANG_LANG_LISTS - 1);
     takeStringList(lists[0]);
     *texts = takeStringList(lists[1]);
     *keys = takeStringList(lists[2]);

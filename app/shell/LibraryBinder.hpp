@@ -116,6 +116,11 @@ private:
     decltype(&::QelgetLastFailure) m_lastFailure = nullptr;
 };
 
+// The country list and a translation table through the language library's exports (their
+// result codes), for a caller with a binding of its own.
+int readCountries(decltype(&::Qelgetcountries) getCountries, CountryList* out);
+int readLanguage(decltype(&::Qelgetlang) getLang, const QString& countryCode, QStringList* keys,
+                 QStringList* texts);
 // The product texts through the language library's export (its result code).
 int readProducts(decltype(&::QelgetProducts) getProducts,
                  std::array<QStringList, QELLANG_PRODUCT_LISTS>* out);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // The product texts of the language service, read once at start-up and held until shutdown.
 // Parallel lists: the same index describes the same product.
@@ -37,7 +38,9 @@ ProductInfoLists& productInfoLists();
 
 // Starts reading the product texts of the language library in `folder` on a worker thread (its
 // own binding of the library), so that the main window does not wait for the key derivation
-// and the decryption. A read still running is waited for first.
-void startReadingProductTexts(const QString& folder);
+// and the decryption. `first`, when given, runs on the worker before, with the worker's handle
+// of the library. A read still running is waited for first. False (and nothing runs) when the
+// library is not bound.
+bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first = {});
 // Waits for a read that is still running and takes its lists over; nothing when none runs.
 void finishReadingProductTexts();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -33,7 +34,9 @@ ProductTextsRead& state() {
 }
 
 // Runs on the worker; `library` is the worker's reference, dropped at the end.
-void readInto(void* library, ProductInfoLists* out) {
+void readInto(void* library, ProductInfoLists* out, const std::function<void(void*)>& first) {
+    if (first)
+        first(library);
     using GetProducts = decltype(&::QelgetProducts);
     const auto getProducts = reinterpret_cast<GetProducts>(::dlsym(library, "QelgetProducts"));
     const int rc = getProducts ? readProducts(getProducts, &out->lists) : -1;
@@ -53,7 +56,7 @@ void joinLocked(ProductTextsRead& s) {
 
 } // namespace
 
-void startReadingProductTexts(const QString& folder) {
+bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first) {
     ProductTextsRead& s = state();
     std::lock_guard lock(s.mutex);
     joinLocked(s);
@@ -64,9 +67,10 @@ void startReadingProductTexts(const QString& folder) {
     void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_NOLOAD);
     if (!library) {
         qWarning("qelprog: product texts not read: %s is not bound", qPrintable(path));
-        return;
+        return false;
     }
-    s.worker = std::thread(readInto, library, &s.read);
+    s.worker = std::thread(readInto, library, &s.read, std::move(first));
+    return true;
 }
 
 void finishReadingProductTexts() {

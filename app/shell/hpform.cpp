@@ -3,6 +3,7 @@
 #include "hpform.hpp"
 
 #include "AppStyle.hpp"
+#include "FontSetup.hpp"
 #include "HelpWindow.hpp"
 #include "Links.hpp"
 #include "MessageDialog.hpp"
@@ -32,7 +33,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <future>
+#include <memory>
+
 namespace {
+
+// What the start-up worker found of the calculation library.
+struct LibraryStart {
+    bool bound = false;
+    QString error;            // why it could not be bound
+    QString catalogueProblem; // why its catalogue cannot be read (empty when it can)
+};
 
 Thauptformular::ModalRunner& modalRunner() {
     static Thauptformular::ModalRunner r;
@@ -52,7 +63,6 @@ int Thauptformular::runModal(QDialog& dialog) {
 Thauptformular::Thauptformular(QWidget* parent)
     : QMainWindow(parent), m_folder(programFolder()), m_language(m_folder) {
     setObjectName(QStringLiteral("hauptformular"));
-    buildWindow();
     FormCreate();
 }
 
@@ -70,14 +80,33 @@ void Thauptformular::FormCreate() {
     ShellSettings& s = shellSettings();
     s = readStartupSettings(m_folder, settingsFolder());
     units::BuildUnitTables();
+    // While the window is built, workers decode the pictures of the group shown first and bind
+    // the calculation library and check its catalogue (the results are reported below, in the
+    // order of a start without workers).
+    m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
+    auto libraryStart = std::async(std::launch::async, [folder = m_folder] {
+        LibraryStart r;
+        r.bound = qellib().bind(folder, &r.error);
+        if (r.bound)
+            r.catalogueProblem = qellib().catalogueProblem();
+        return r;
+    });
+    // The application's style is set before the first widget exists: no widget is polished
+    // twice.
+    installToolTipBehaviour();
+    installDialogRoom();
+    finishFontSetup();
+    buildWindow();
     if (!s.settingsProblems.isEmpty())
         showMessage(startupSettingsMessage(s.settingsProblems), MsgKind::Warning, mbOK);
 
+    const LibraryStart library = libraryStart.get();
     QString error;
     for (const QString& file : {kQellibFile, kQellangFile}) {
-        const bool ok = file == kQellibFile ? qellib().bind(m_folder, &error)
-                                            : m_language.bind(&error);
+        const bool ok = file == kQellibFile ? library.bound : m_language.bind(&error);
         if (!ok) {
+            if (file == kQellibFile)
+                error = library.error;
             qWarning("qelprog: %s", qPrintable(error));
             showMessage(libraryMissingMessage(file) + QStringLiteral("\n\n") + error,
                         MsgKind::Warning, mbOK);
@@ -87,17 +116,21 @@ void Thauptformular::FormCreate() {
         }
     }
 
-    // Product texts, held until shutdown; read meanwhile on a worker thread.
-    startReadingProductTexts(m_folder);
+    // The language worker reads the country list and the start country's translation table
+    // for the first activation, then the product texts, held until shutdown.
+    auto startLanguage = std::make_shared<std::promise<StartLanguage>>();
+    std::future<StartLanguage> startLanguageRead = startLanguage->get_future();
+    const bool reading = startReadingProductTexts(
+        m_folder, [startLanguage, savedCode = s.CountryCode](void* languageLibrary) {
+            startLanguage->set_value(readStartLanguage(languageLibrary, savedCode));
+        });
+    m_startLanguage.expect(reading ? std::move(startLanguageRead) : std::future<StartLanguage>());
 
     // A catalogue that cannot be read would make every calculation look like "nothing fits".
-    if (const QString problem = qellib().catalogueProblem(); !problem.isEmpty()) {
+    if (const QString& problem = library.catalogueProblem; !problem.isEmpty()) {
         qWarning("qelprog: %s", qPrintable(problem));
         showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
     }
-
-    installToolTipBehaviour();
-    installDialogRoom();
 
     QPixmap logo(s.PictureFolder + QStringLiteral("qel_logo.png"));
     if (logo.isNull())
@@ -307,17 +340,11 @@ void Thauptformular::FormActivate() {
     m_statusDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     m_clock.start();
 
-    ShellSettings& s = shellSettings();
     if (m_firstActivation) {
         m_firstActivation = false;
         buildCountryMenu();
     }
-    qsizetype index = m_countries.codes.indexOf(s.CountryCode);
-    if (index < 0)
-        index = m_countries.codes.indexOf(settings::kDefaultCountry);
-    if (index < 0 && !m_countries.codes.isEmpty())
-        index = 0; // neither the saved country nor "UK" is offered: the first one is
-    applyCountry(static_cast<int>(index));
+    applyCountry(startCountryIndex(m_countries.codes, shellSettings().CountryCode));
     m_language.release();
 
     selectGroup(CaseGroup::Horizontal);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "CaseCatalogue.hpp"
+#include "GroupPictures.hpp"
 #include "LibraryBinder.hpp"
 #include "ProjectFile.hpp"
+#include "StartLanguage.hpp"
 #include "WarmUp.hpp"
 
 #include <QDialog>
@@ -100,6 +102,8 @@ private:
     // Puts the current group's cells into the picture grid, its captions above its pictures.
     void arrangeGroup();
     void fitWindowToContent();
+    // Gives the picture slots the sizes group `g` shows them at.
+    void sizeSlots(CaseGroup g);
     bool loadGroupPictures(CaseGroup g, QString* failedFile);
     void setCaseTexts();
 
@@ -119,6 +123,7 @@ private:
     // activation that follows it is the same one and is not run again.
     bool m_shownActivationPending = false;
     CatalogueWarmUp m_warmUp;
+    GroupPictures m_firstPictures; // the group shown first, decoded while the window is built
     // Runs the activation sequence once the window system had `delayMs` to activate the window
     // itself; without a window manager (or one that does not focus) it may never do so.
     void ensureActivation(int delayMs);
@@ -126,6 +131,7 @@ private:
     std::optional<projectfile::Project> m_loadedProject; // LoadedProject while it is restored
     CaseGroup m_group = CaseGroup::Horizontal;
     LanguageService m_language;
+    StartLanguageRead m_startLanguage; // the countries and table read while the window is built
     CountryList m_countries;
     std::unique_ptr<Tberechform> m_calcWindow;
     TSplashForm* m_splash = nullptr;

@@ -3,6 +3,7 @@
 #include "hpform.hpp"
 
 #include "AppStyle.hpp"
+#include "GroupPictures.hpp"
 #include "MessageDialog.hpp"
 #include "ShellSettings.hpp"
 #include "Translations.hpp"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,8 +25,7 @@
 
 namespace {
 
-constexpr int kSlotWidth = 220;
-constexpr int kSlotHeight = 120;
+constexpr int kSlotWidth = 220; // a landscape slot; captions wrap at its width
 // Grid positions of the picture cells: rows and columns 0, 2 and 4; the odd ones stretch and
 // keep the cells apart.
 constexpr int kCellColumn[3] = {0, 2, 4};
@@ -40,27 +39,6 @@ QPoint cellOf(CaseGroup g, int slot) {
     return {(slot - 1) % 3, (slot - 1) / 3};
 }
 
-// A case picture as the picture area needs it. The pictures are stored far larger than any slot
-// shows them (600 x 330 into 220 x 120): formats that can decode at a fraction of their size
-// (JPEG: a half, quarter or eighth) are decoded at the smallest such fraction that still covers
-// the largest slot, which saves most of the decoding; the slot scales from there as before.
-QPixmap slotPicture(const QString& file) {
-    QImageReader reader(file);
-    const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        // Every slot fits into a square of the longer slot side, upright slots included.
-        const double shown = std::min({1.0, double(kSlotWidth) / full.width(),
-                                       double(kSlotWidth) / full.height()});
-        int divisor = 1;
-        while (divisor < 8 && 2 * divisor * shown <= 1.0)
-            divisor *= 2;
-        if (divisor > 1)
-            reader.setScaledSize(QSize((full.width() + divisor - 1) / divisor,
-                                       (full.height() + divisor - 1) / divisor));
-    }
-    return QPixmap::fromImage(reader.read());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- CaseSlot
@@ -72,7 +50,7 @@ CaseSlot::CaseSlot(int number, QWidget* parent) : QLabel(parent), m_number(numbe
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; }"
                                  "QLabel:hover { border: 1px solid #19467d; }"));
-    setFixedSize(kSlotWidth, kSlotHeight);
+    setFixedSize(caseSlotSize(CaseGroup::Horizontal, 1));
 }
 
 void CaseSlot::setPicture(const QPixmap& p) {
@@ -85,7 +63,8 @@ void CaseSlot::rescale() {
         clear();
         return;
     }
-    setPixmap(m_picture.scaled(size() - QSize(2, 2), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // A picture made for this slot's size is shown as it is (scaled() returns it unchanged).
+    setPixmap(m_picture.scaled(pictureRoom(size()), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void CaseSlot::resizeEvent(QResizeEvent* e) {
@@ -160,18 +139,7 @@ void Thauptformular::arrangeGroup() {
             l->parentWidget()->layout()->removeWidget(l);
         l->hide();
     }
-    // Upright pictures: slots 1 and 2 of the Vertikal group, slot 6 of the Rotation group.
-    for (CaseSlot* s : m_slots) {
-        const bool upright = (m_group == CaseGroup::Vertikal && s->number() <= 2) ||
-                             (m_group == CaseGroup::Rotation && s->number() == 6);
-        s->setUpright(upright);
-        if (!upright)
-            s->setFixedSize(kSlotWidth, kSlotHeight);
-        else if (m_group == CaseGroup::Vertikal)
-            s->setFixedSize(120, 220);
-        else
-            s->setFixedSize(125, 220);
-    }
+    sizeSlots(m_group);
     const bool centred = m_group == CaseGroup::SchiefeEbene || m_group == CaseGroup::Rotation;
     std::array<int, 3> captionHeight{}; // per row: the pictures of a row stand level
     for (const CaseInfo& c : casesOfGroup(m_group)) {
@@ -206,17 +174,34 @@ void Thauptformular::fitWindowToContent() {
     setFixedSize(need.expandedTo(QSize(kWindowWidth, kWindowHeight)));
 }
 
+void Thauptformular::sizeSlots(CaseGroup g) {
+    for (CaseSlot* s : m_slots) {
+        const QSize size = caseSlotSize(g, s->number());
+        s->setUpright(size.height() > size.width());
+        s->setFixedSize(size);
+    }
+}
+
 bool Thauptformular::loadGroupPictures(CaseGroup g, QString* failedFile) {
     for (CaseSlot* s : m_slots) {
         s->hide();
         s->setPicture(QPixmap());
     }
+    // The slots take their size first, so that each picture is made once at the size shown.
+    sizeSlots(g);
+    const QString& folder = shellSettings().PictureFolder;
+    std::vector<QImage> images;
+    if (auto prepared = m_firstPictures.take(g, folder))
+        images = std::move(*prepared);
+    else
+        images = decodeGroupPictures(g, folder);
     bool allLoaded = true;
+    size_t i = 0;
     for (const CaseInfo& c : casesOfGroup(g)) {
-        const QPixmap p = slotPicture(shellSettings().PictureFolder + c.picture);
+        const QPixmap p = QPixmap::fromImage(images[i++]);
         if (p.isNull() && allLoaded) {
             allLoaded = false;
-            *failedFile = shellSettings().PictureFolder + c.picture;
+            *failedFile = folder + c.picture;
         }
         CaseSlot* slot = m_slots[static_cast<size_t>(c.slot - 1)];
         slot->setPicture(p);

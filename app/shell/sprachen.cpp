@@ -117,14 +117,20 @@ void CountryMenu::setCurrent(int index) {
 // ---------------------------------------------------------------- main window side
 
 void Thauptformular::buildCountryMenu() {
-    if (!m_language.isBound()) {
-        QString error;
-        if (!m_language.bind(&error)) {
-            qWarning("qelprog: %s", qPrintable(error));
-            return;
+    int rc = 0;
+    if (auto read = m_startLanguage.takeCountries()) {
+        rc = read->first;
+        m_countries = std::move(read->second);
+    } else {
+        if (!m_language.isBound()) {
+            QString error;
+            if (!m_language.bind(&error)) {
+                qWarning("qelprog: %s", qPrintable(error));
+                return;
+            }
         }
+        rc = m_language.countries(&m_countries);
     }
-    const int rc = m_language.countries(&m_countries);
     if (rc != 0)
         qWarning("qelprog: the country list could not be read completely (code %d)", rc);
     QList<QPixmap> flags;
@@ -143,14 +149,19 @@ void Thauptformular::applyCountry(int index) {
     // Fonts keep the platform's default character set (s.charset).
 
     QString error;
-    if (m_language.isBound() || m_language.bind(&error)) {
-        QStringList keys;
-        QStringList texts;
-        const int rc = m_language.language(s.CountryCode, &keys, &texts);
-        if (rc == 0 || !keys.isEmpty())
-            currentTranslations().assign(keys, texts);
+    std::optional<LanguageTable> table = m_startLanguage.takeTable(s.CountryCode);
+    if (table || m_language.isBound() || m_language.bind(&error)) {
+        if (!table) {
+            table.emplace();
+            table->rc = m_language.language(s.CountryCode, &table->keys, &table->texts);
+            if (table->rc != 0)
+                table->failure = m_language.lastFailure();
+        }
+        const int rc = table->rc;
+        if (rc == 0 || !table->keys.isEmpty())
+            currentTranslations().assign(table->keys, table->texts);
         if (rc != 0) {
-            const QString problem = m_language.lastFailure();
+            const QString& problem = table->failure;
             qWarning("qelprog: translation table _%s could not be read (code %d): %s",
                      qPrintable(s.CountryCode), rc, qPrintable(problem));
             // Once per country: the message closing re-activates the window, which applies

@@ -9,6 +9,7 @@
 //
 //   program_bench [runs]          (default 7 runs per figure)
 #include "QellibLoader.hpp"
+#include "shell/FontSetup.hpp"
 #include "shell/ProcessSetUp.hpp"
 #include "shell/hpform.hpp"
 
@@ -137,6 +138,8 @@ int calcChild(const std::string& family, bool warmUp) {
 
 // Child: from the parent's start mark to the finished, idle main window (or an empty one).
 int windowChild(const std::string& which, int64_t startNs, int argc, char** argv) {
+    if (which == "qelprog")
+        startFontSetup(); // as qelprog's main() does
     QApplication app(argc, argv);
     std::unique_ptr<QMainWindow> window;
     if (which == "qelprog") {

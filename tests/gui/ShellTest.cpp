@@ -6,11 +6,13 @@
 #include "access/Password.hpp"
 #include "access/PasswordDigest.hpp"
 #include "calcwindow/berechnungform.hpp"
+#include "shell/GroupPictures.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/ProductInfoLists.hpp"
 #include "shell/RunAndWait.hpp"
 #include "shell/Settings.hpp"
 #include "shell/ShellSettings.hpp"
+#include "shell/StartupProblems.hpp"
 #include "shell/Translations.hpp"
 #include "shell/hpform.hpp"
 #include "shell/sprachen.hpp"
@@ -215,6 +217,68 @@ private slots:
         folder.write(QStringLiteral("QELBEREC.INI"), "[Katalog]\nPfad=.\\docs\n");
         w.applyCountry(0);
         QCOMPARE(shellSettings().CatalogFolder, folder.path(QStringLiteral("docs/")));
+    }
+
+    void problemsFoundByTheStartWorkersReachTheUserAsBefore() {
+        // The catalogue check and the start country's table are read on workers while the
+        // window is built. Their failures (each library keeps its last failure per thread)
+        // are reported as a start without workers reports them: the catalogue at start-up,
+        // the table at the first activation.
+        qputenv("QEL_FAKE_CATALOGUE_PROBLEM", "table Sortierung: no such table");
+        qputenv("QEL_FAKE_BROKEN_TABLE", "UK");
+        FakeProgramFolder folder;
+        Thauptformular w;
+        QVERIFY(!w.terminationRequested());
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].text,
+                 catalogueProblemMessage(QStringLiteral("table Sortierung: no such table")));
+        w.FormActivate();
+        (void)productInfoLists(); // the language worker is done: the variables can go
+        qunsetenv("QEL_FAKE_CATALOGUE_PROBLEM");
+        qunsetenv("QEL_FAKE_BROKEN_TABLE");
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(m_messages[1].text,
+                 languageProblemMessage(QStringLiteral("UK"),
+                                        QStringLiteral("table _UK: the password picture does not open it")));
+        QCOMPARE(m_messages[1].kind, MsgKind::Warning);
+        QCOMPARE(w.captionText(QStringLiteral("ch1")), kMissingText);
+        // The table read at start is used once: applying the country again reads it afresh.
+        w.applyCountry(1);
+        QCOMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
+        QCOMPARE(m_messages.size(), 2);
+    }
+
+    void casePicturesAreMadeAtTheSizeTheirSlotsShow() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        w.FormActivate(); // the shown group's pictures come from the start worker
+        for (const GroupInfo& g : caseGroups()) {
+            w.selectGroup(g.group);
+            for (const CaseInfo& c : casesOfGroup(g.group)) {
+                const auto* slot = w.findChild<CaseSlot*>(QStringLiteral("imgSlot") +
+                                                          QString::number(c.slot));
+                QCOMPARE(slot->size(), caseSlotSize(g.group, c.slot));
+                const QSize room = pictureRoom(slot->size());
+                const QSize picture = slot->picture().size();
+                // Fits its room, touching it on one side; shown as it was made.
+                QVERIFY2(picture.width() <= room.width() && picture.height() <= room.height() &&
+                             (picture.width() == room.width() || picture.height() == room.height()),
+                         qPrintable(c.id));
+                QCOMPARE(slot->pixmap().size(), picture);
+            }
+        }
+        // Prepared pictures are handed over once, and only for the group and folder started.
+        const QString pictures = folder.path(QStringLiteral("pictures/"));
+        GroupPictures prepared;
+        prepared.start(CaseGroup::Vertikal, pictures);
+        QVERIFY(!prepared.take(CaseGroup::Horizontal, pictures));
+        QVERIFY(!prepared.take(CaseGroup::Vertikal, folder.path(QStringLiteral("other/"))));
+        const auto images = prepared.take(CaseGroup::Vertikal, pictures);
+        QVERIFY(images);
+        QCOMPARE(images->size(), casesOfGroup(CaseGroup::Vertikal).size());
+        QCOMPARE(images->front().size().expandedTo(pictureRoom(caseSlotSize(CaseGroup::Vertikal, 1))),
+                 pictureRoom(caseSlotSize(CaseGroup::Vertikal, 1)));
+        QVERIFY(!prepared.take(CaseGroup::Vertikal, pictures));
     }
 
     void missingHorizontalPicturesEndTheProgram() {
