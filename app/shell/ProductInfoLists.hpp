@@ -39,8 +39,11 @@ ProductInfoLists& productInfoLists();
 // Starts reading the product texts of the language library in `folder` on a worker thread (its
 // own binding of the library), so that the main window does not wait for the key derivation
 // and the decryption. `first`, when given, runs on the worker before, with the worker's handle
-// of the library. A read still running is waited for first. False (and nothing runs) when the
-// library is not bound.
-bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first = {});
+// of the library. A `held` worker waits after `first` until resumeReadingProductTexts() or a wait
+// for the lists lets it go on. A read still running is waited for first. False (and nothing
+// runs) when the library is not bound.
+bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first = {},
+                              bool held = false);
+void resumeReadingProductTexts();
 // Waits for a read that is still running and takes its lists over; nothing when none runs.
 void finishReadingProductTexts();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -17,12 +18,39 @@
 
 namespace {
 
+// Where a held worker waits until it may go on.
+class Gate {
+public:
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    void open() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = true;
+};
+
 struct ProductTextsRead {
     std::mutex mutex; // guards the worker handle against two threads starting or joining
     std::thread worker;
+    Gate gate; // a held worker waits here before the product texts
     ProductInfoLists read; // the worker's lists, taken over when it is joined
     ProductInfoLists lists;
     ~ProductTextsRead() {
+        gate.open();
         if (worker.joinable()) // nobody asked for the lists before the program ended
             worker.join();
     }
@@ -34,9 +62,11 @@ ProductTextsRead& state() {
 }
 
 // Runs on the worker; `library` is the worker's reference, dropped at the end.
-void readInto(void* library, ProductInfoLists* out, const std::function<void(void*)>& first) {
+void readInto(void* library, ProductInfoLists* out, const std::function<void(void*)>& first,
+              Gate* gate) {
     if (first)
         first(library);
+    gate->pass();
     using GetProducts = decltype(&::QelgetProducts);
     const auto getProducts = reinterpret_cast<GetProducts>(::dlsym(library, "QelgetProducts"));
     const int rc = getProducts ? readProducts(getProducts, &out->lists) : -1;
@@ -49,6 +79,7 @@ void readInto(void* library, ProductInfoLists* out, const std::function<void(voi
 void joinLocked(ProductTextsRead& s) {
     if (!s.worker.joinable())
         return;
+    s.gate.open();
     s.worker.join();
     s.lists = std::move(s.read);
     s.read.clear();
@@ -56,7 +87,8 @@ void joinLocked(ProductTextsRead& s) {
 
 } // namespace
 
-bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first) {
+bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first,
+                              bool held) {
     ProductTextsRead& s = state();
     std::lock_guard lock(s.mutex);
     joinLocked(s);
@@ -69,9 +101,13 @@ bool startReadingProductTexts(const QString& folder, std::function<void(void*)> 
         qWarning("qelprog: product texts not read: %s is not bound", qPrintable(path));
         return false;
     }
-    s.worker = std::thread(readInto, library, &s.read, std::move(first));
+    if (held)
+        s.gate.close();
+    s.worker = std::thread(readInto, library, &s.read, std::move(first), &s.gate);
     return true;
 }
+
+void resumeReadingProductTexts() { state().gate.open(); }
 
 void finishReadingProductTexts() {
     ProductTextsRead& s = state();

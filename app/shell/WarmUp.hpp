@@ -24,6 +24,7 @@ public:
     void start(const QString& libraryPath, const QString& currency, bool inch);
     // Waits for the worker; call before the library is unloaded.
     void join();
+    bool started() const { return m_started; }
 
 private:
     std::thread m_worker;

@@ -117,13 +117,15 @@ void Thauptformular::FormCreate() {
     }
 
     // The language worker reads the country list and the start country's translation table
-    // for the first activation, then the product texts, held until shutdown.
+    // for the first activation, then, once the window is drawn, the product texts, held until
+    // shutdown.
     auto startLanguage = std::make_shared<std::promise<StartLanguage>>();
     std::future<StartLanguage> startLanguageRead = startLanguage->get_future();
     const bool reading = startReadingProductTexts(
         m_folder, [startLanguage, savedCode = s.CountryCode](void* languageLibrary) {
             startLanguage->set_value(readStartLanguage(languageLibrary, savedCode));
-        });
+        },
+        true);
     m_startLanguage.expect(reading ? std::move(startLanguageRead) : std::future<StartLanguage>());
 
     // A catalogue that cannot be read would make every calculation look like "nothing fits".
@@ -306,7 +308,21 @@ bool Thauptformular::event(QEvent* e) {
         else
             FormActivate();
     }
+    if (e->type() == QEvent::Paint && !m_backgroundStarted && m_activations != 0) {
+        m_backgroundStarted = true;
+        // After this drawing of the window, not during it: on a busy machine the window gets
+        // the processor first.
+        QMetaObject::invokeMethod(this, &Thauptformular::startBackgroundWork, Qt::QueuedConnection);
+    }
     return r;
+}
+
+void Thauptformular::startBackgroundWork() {
+    if (m_terminate)
+        return;
+    resumeReadingProductTexts();
+    m_warmUp.start(QDir(m_folder).filePath(kQellibFile), shellSettings().currency,
+                   shellSettings().StrokeUnit == 2);
 }
 
 void Thauptformular::showEvent(QShowEvent* e) {
@@ -314,11 +330,10 @@ void Thauptformular::showEvent(QShowEvent* e) {
     if (m_activations != 0 || m_terminate)
         return;
     // The first activation runs before the window is first drawn, so that it appears finished,
-    // without waiting for the window system to activate it. The catalogue is warmed meanwhile.
+    // without waiting for the window system to activate it. Once it is drawn, the product texts
+    // are read and the catalogue is warmed.
     FormActivate();
     m_shownActivationPending = true;
-    m_warmUp.start(QDir(m_folder).filePath(kQellibFile), shellSettings().currency,
-                   shellSettings().StrokeUnit == 2);
 }
 
 void Thauptformular::ensureActivation(int delayMs) {

@@ -43,6 +43,9 @@ public:
     ~Thauptformular() override;
 
     bool terminationRequested() const { return m_terminate; }
+    // Whether the work that follows the first drawing of the shown window (product texts,
+    // catalogue warm-up) has started.
+    bool backgroundWorkStarted() const { return m_warmUp.started(); }
     // The information window, created at start-up and shown on demand.
     void setInformationWindow(TSplashForm* splash) { m_splash = splash; }
 
@@ -123,6 +126,9 @@ private:
     // activation that follows it is the same one and is not run again.
     bool m_shownActivationPending = false;
     CatalogueWarmUp m_warmUp;
+    // The product texts and the catalogue warm-up start once the shown window is first drawn.
+    bool m_backgroundStarted = false;
+    void startBackgroundWork();
     GroupPictures m_firstPictures; // the group shown first, decoded while the window is built
     // Runs the activation sequence once the window system had `delayMs` to activate the window
     // itself; without a window manager (or one that does not focus) it may never do so.

@@ -127,9 +127,12 @@ private slots:
     void shownWindowRunsItsActivationEvenWithoutAWindowManager() {
         FakeProgramFolder folder;
         Thauptformular w;
+        QVERIFY(!w.backgroundWorkStarted());
         w.show();
         QTRY_COMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
         QTRY_VERIFY(QFile::exists(folder.path(QStringLiteral("Settings.ini"))));
+        // Once drawn, the window lets the product texts be read and warms the catalogue.
+        QTRY_VERIFY(w.backgroundWorkStarted());
     }
 
     void missingCalculationLibraryEndsTheStartBeforeTheLanguageLibrary() {
