@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "FontSetup.hpp"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -10,9 +14,18 @@ namespace {
 
 struct FontSetup {
     std::mutex mutex;
+    std::condition_variable changed;
     std::thread worker;
     bool started = false;
+    bool configured = false;    // fontconfig is set up
+    bool databaseWanted = false; // the application object exists: fill the font database
+    bool ending = false;         // the program ends: the worker leaves the database alone
     ~FontSetup() { // a program that ends before its first window still joins the worker
+        {
+            std::lock_guard lock(mutex);
+            ending = true;
+        }
+        changed.notify_all();
         if (worker.joinable())
             worker.join();
     }
@@ -23,6 +36,20 @@ FontSetup& state() {
     return s;
 }
 
+void work(FontSetup& s) {
+    // FcInit loads the configuration and the font cache once per process; the toolkit's own
+    // call later finds them loaded.
+    (void)FcInit();
+    std::unique_lock lock(s.mutex);
+    s.configured = true;
+    s.changed.notify_all();
+    s.changed.wait(lock, [&s] { return s.databaseWanted || s.ending; });
+    if (s.ending)
+        return;
+    lock.unlock();
+    (void)QFontDatabase::families(); // fills the database under the toolkit's lock
+}
+
 } // namespace
 
 void startFontSetup() {
@@ -31,14 +58,20 @@ void startFontSetup() {
     if (s.started)
         return;
     s.started = true;
-    // FcInit loads the configuration and the font cache once per process; the toolkit's own
-    // call later finds them loaded.
-    s.worker = std::thread([] { (void)FcInit(); });
+    s.worker = std::thread(work, std::ref(s));
+}
+
+void startFontDatabase() {
+    FontSetup& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        s.databaseWanted = true;
+    }
+    s.changed.notify_all();
 }
 
 void finishFontSetup() {
     FontSetup& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.worker.joinable())
-        s.worker.join();
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&s] { return s.configured || !s.started; });
 }

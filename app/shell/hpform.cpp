@@ -26,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
@@ -37,6 +38,25 @@
 #include <memory>
 
 namespace {
+
+// The maker's logo and the group icons, decoded on a start-up worker.
+struct WindowPictures {
+    QImage logo;
+    QImage shownLogo; // as the menu bar shows it
+    std::vector<QImage> groupIcons; // in the order of caseGroups()
+};
+
+WindowPictures readWindowPictures(const QString& pictureFolder) {
+    WindowPictures r;
+    r.logo = QImage(pictureFolder + QStringLiteral("qel_logo.png"));
+    if (r.logo.isNull())
+        r.logo.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+    if (!r.logo.isNull())
+        r.shownLogo = r.logo.scaledToHeight(22, Qt::SmoothTransformation);
+    for (const GroupInfo& g : caseGroups())
+        r.groupIcons.push_back(QImage(pictureFolder + g.icon));
+    return r;
+}
 
 // What the start-up worker found of the calculation library.
 struct LibraryStart {
@@ -77,6 +97,7 @@ Thauptformular::~Thauptformular() {
 // ---------------------------------------------------------------- start-up
 
 void Thauptformular::FormCreate() {
+    startFontDatabase();
     ShellSettings& s = shellSettings();
     s = readStartupSettings(m_folder, settingsFolder());
     units::BuildUnitTables();
@@ -84,6 +105,7 @@ void Thauptformular::FormCreate() {
     // the calculation library and check its catalogue (the results are reported below, in the
     // order of a start without workers).
     m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
+    auto windowPictures = std::async(std::launch::async, readWindowPictures, s.PictureFolder);
     auto libraryStart = std::async(std::launch::async, [folder = m_folder] {
         LibraryStart r;
         r.bound = qellib().bind(folder, &r.error);
@@ -134,14 +156,14 @@ void Thauptformular::FormCreate() {
         showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
     }
 
-    QPixmap logo(s.PictureFolder + QStringLiteral("qel_logo.png"));
-    if (logo.isNull())
-        logo.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
-    if (!logo.isNull())
-        m_logo->setPixmap(logo.scaledToHeight(22, Qt::SmoothTransformation));
-    m_logoPicture = logo;
+    const WindowPictures pictures = windowPictures.get();
+    if (!pictures.logo.isNull())
+        m_logo->setPixmap(QPixmap::fromImage(pictures.shownLogo));
+    m_logoPicture = QPixmap::fromImage(pictures.logo);
+    size_t icon = 0;
     for (const GroupInfo& g : caseGroups())
-        m_groupAction[static_cast<size_t>(g.group)]->setIcon(QIcon(s.PictureFolder + g.icon));
+        m_groupAction[static_cast<size_t>(g.group)]->setIcon(
+            QIcon(QPixmap::fromImage(pictures.groupIcons[icon++])));
 
     m_miUpdateCheck->setVisible(s.updaterInstalled);
     m_miUpdateOptions->setVisible(s.updaterInstalled);

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int kSlotWidth = 220; // a landscape slot; captions wrap at its width
+const QColor kCaptionColour(0x19, 0x46, 0x7d);
 // Grid positions of the picture cells: rows and columns 0, 2 and 4; the odd ones stretch and
 // keep the cells apart.
 constexpr int kCellColumn[3] = {0, 2, 4};
@@ -48,8 +50,9 @@ CaseSlot::CaseSlot(int number, QWidget* parent) : QLabel(parent), m_number(numbe
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("QLabel { background: white; border: 1px solid #b8c4d0; }"
-                                 "QLabel:hover { border: 1px solid #19467d; }"));
+    // A white field in a thin frame that darkens under the mouse (drawn in paintEvent).
+    setContentsMargins(1, 1, 1, 1);
+    setAttribute(Qt::WA_Hover);
     setFixedSize(caseSlotSize(CaseGroup::Horizontal, 1));
 }
 
@@ -70,6 +73,16 @@ void CaseSlot::rescale() {
 void CaseSlot::resizeEvent(QResizeEvent* e) {
     QLabel::resizeEvent(e);
     rescale();
+}
+
+void CaseSlot::paintEvent(QPaintEvent* e) {
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(underMouse() ? kCaptionColour : QColor(0xb8, 0xc4, 0xd0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    QLabel::paintEvent(e);
 }
 
 void CaseSlot::mouseReleaseEvent(QMouseEvent* e) {
@@ -122,7 +135,9 @@ void Thauptformular::buildPictureArea() {
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
-        label->setStyleSheet(QStringLiteral("color: #19467d;"));
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, kCaptionColour);
+        label->setPalette(pal);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         label->hide();
         m_captionLabels.insert(c.label, label);
