@@ -284,6 +284,24 @@ private slots:
         QVERIFY(!prepared.take(CaseGroup::Vertikal, pictures));
     }
 
+    void pictureSlotsAreWhiteAndDarkenTheirFrameUnderTheMouse() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        w.FormActivate();
+        auto* slot = w.findChild<CaseSlot*>(QStringLiteral("imgSlot1"));
+        const auto frameAndField = [slot] {
+            const QImage shot = slot->grab().toImage();
+            // The frame, and the field beside the (narrower) picture.
+            return std::make_pair(shot.pixelColor(0, 0), shot.pixelColor(1, slot->height() / 2));
+        };
+        QCOMPARE(frameAndField(), std::make_pair(QColor(0xb8, 0xc4, 0xd0), QColor(Qt::white)));
+        slot->setAttribute(Qt::WA_UnderMouse);
+        QCOMPARE(frameAndField().first, QColor(0x19, 0x46, 0x7d));
+        // The captions share that dark blue.
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("ch1"))->palette().color(QPalette::WindowText),
+                 QColor(0x19, 0x46, 0x7d));
+    }
+
     void missingHorizontalPicturesEndTheProgram() {
         FakeProgramFolder folder(true, true, false);
         Thauptformular w;
