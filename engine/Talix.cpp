@@ -41,8 +41,8 @@ bool swivelCase(const std::string& caseId) {
 // A curve is known by the lengths and the 64-bit hashes of both its texts: comparing the texts
 // themselves cost a tenth of a calculation, and the catalogue's sealed tables hold a few hundred
 // curves, so that two of them agree in all four is beyond any practical chance.
-// Each thread looks in its own cache first, without a lock; a curve it has not met yet comes
-// from the process's cache when another thread (the catalogue warm-up) parsed it already.
+// One cache for the process, so that the curves the catalogue warm-up parsed on its worker
+// serve the main thread's first calculation; a lookup holds its lock for a moment only.
 constexpr size_t kMaxCachedCurves = 4096;
 
 struct CurveKey {
@@ -91,22 +91,16 @@ std::shared_ptr<const TalixCurve> recordCurve(const RecordView& rec, const std::
     const auto curveOf = [](CurvePtr p) {
         return std::shared_ptr<const TalixCurve>(p, &p->curve);
     };
-    thread_local CurveCache parsed;
-    if (CurvePtr known = findCurve(parsed, key))
-        return curveOf(std::move(known));
     SharedCurves& shared = sharedCurves();
     {
         std::lock_guard lock(shared.mutex);
-        if (CurvePtr known = findCurve(shared.cache, key)) {
-            keepCurve(parsed, known);
+        if (CurvePtr known = findCurve(shared.cache, key))
             return curveOf(std::move(known));
-        }
     }
     const std::vector<double> s = parseCurveColumn(sText, sColumn);
     const std::vector<double> v = parseCurveColumn(vText, vColumn);
     auto fresh = std::make_shared<const ParsedCurve>(
         ParsedCurve{key, makeCurve(s, v, sColumn + "/" + vColumn)});
-    keepCurve(parsed, fresh);
     {
         std::lock_guard lock(shared.mutex);
         if (!findCurve(shared.cache, key))
