@@ -36,13 +36,14 @@ struct ProductInfoLists {
 // startReadingProductTexts), the first call waits for them.
 ProductInfoLists& productInfoLists();
 
-// Starts reading the product texts of the language library in `folder` on a worker thread (its
-// own binding of the library), so that the main window does not wait for the key derivation
-// and the decryption. `first`, when given, runs on the worker before, with the worker's handle
-// of the library. A `held` worker waits after `first` until resumeReadingProductTexts() or a wait
-// for the lists lets it go on. A read still running is waited for first. False (and nothing
-// runs) when the library is not bound.
-bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first = {},
+// Starts reading the product texts of the language library in `folder` on a worker thread, so
+// that the main window does not wait for the key derivation and the decryption. The worker
+// holds a reference of its own to the library: the one the program has bound, else it loads
+// the file itself, after the checks of a binding. `first`, when given, runs on the worker
+// before, with the worker's handle of the library (null when it cannot be loaded: then no
+// texts are read). A `held` worker waits after `first` until resumeReadingProductTexts() or a
+// wait for the lists lets it go on. A read still running is waited for first.
+void startReadingProductTexts(const QString& folder, std::function<void(void*)> first = {},
                               bool held = false);
 void resumeReadingProductTexts();
 // Waits for a read that is still running and takes its lists over; nothing when none runs.

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The product texts, read on a worker thread from start-up on. The worker holds a reference of
-// its own to the language library the main thread has bound (which the main thread releases
-// after each use), fills lists of its own and hands them over when joined, so the lists of the
-// program are only ever touched by its main thread.
+// its own to the language library (which the main thread releases after each use), fills
+// lists of its own and hands them over when joined, so the lists of the program are only ever
+// touched by its main thread.
+#include "ElfCheck.hpp"
 #include "LibraryBinder.hpp"
 #include "ProductInfoLists.hpp"
+#include "WorkerPriority.hpp"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <condition_variable>
 #include <functional>
@@ -61,12 +64,31 @@ ProductTextsRead& state() {
     return s;
 }
 
-// Runs on the worker; `library` is the worker's reference, dropped at the end.
-void readInto(void* library, ProductInfoLists* out, const std::function<void(void*)>& first,
+// The worker's reference to the language library at `path`: the library the program has bound
+// already, else the file loaded after the same checks as a binding (a truncated or foreign
+// file would crash inside the dynamic loader). Null when it cannot be loaded.
+void* referenceLibrary(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    if (void* bound = ::dlopen(file.constData(), RTLD_LAZY | RTLD_NOLOAD))
+        return bound;
+    if (!QFileInfo::exists(path) || !qel::platform::elfLoadProblem(file.toStdString()).empty())
+        return nullptr;
+    return ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// Runs on the worker; the reference it takes is dropped at the end.
+void readInto(QString path, ProductInfoLists* out, const std::function<void(void*)>& first,
               Gate* gate) {
+    void* library = referenceLibrary(path);
     if (first)
         first(library);
     gate->pass();
+    lowerWorkerPriority(); // what the window waits for is done
+    if (!library) {
+        qWarning("qelprog: product texts not read: %s cannot be loaded", qPrintable(path));
+        return;
+    }
+
     using GetProducts = decltype(&::QelgetProducts);
     const auto getProducts = reinterpret_cast<GetProducts>(::dlsym(library, "QelgetProducts"));
     const int rc = getProducts ? readProducts(getProducts, &out->lists) : -1;
@@ -87,24 +109,16 @@ void joinLocked(ProductTextsRead& s) {
 
 } // namespace
 
-bool startReadingProductTexts(const QString& folder, std::function<void(void*)> first,
+void startReadingProductTexts(const QString& folder, std::function<void(void*)> first,
                               bool held) {
     ProductTextsRead& s = state();
     std::lock_guard lock(s.mutex);
     joinLocked(s);
     s.lists.clear();
-    // Only a library that is bound already is referenced (RTLD_NOLOAD): it was checked when
-    // it was bound, and this reference keeps it loaded until the worker is done with it.
-    const QString path = QDir(folder).filePath(kQellangFile);
-    void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_NOLOAD);
-    if (!library) {
-        qWarning("qelprog: product texts not read: %s is not bound", qPrintable(path));
-        return false;
-    }
     if (held)
         s.gate.close();
-    s.worker = std::thread(readInto, library, &s.read, std::move(first), &s.gate);
-    return true;
+    s.worker = std::thread(readInto, QDir(folder).filePath(kQellangFile), &s.read,
+                           std::move(first), &s.gate);
 }
 
 void resumeReadingProductTexts() { state().gate.open(); }

@@ -16,6 +16,9 @@ int startCountryIndex(const QStringList& codes, const QString& savedCode) {
 
 StartLanguage readStartLanguage(void* library, const QString& savedCode) {
     StartLanguage r;
+    if (!library)
+        return r; // not read: the first activation reads for itself
+    r.read = true;
     const auto getCountries =
         reinterpret_cast<decltype(&::Qelgetcountries)>(::dlsym(library, "Qelgetcountries"));
     const auto getLang = reinterpret_cast<decltype(&::Qelgetlang)>(::dlsym(library, "Qelgetlang"));
@@ -38,6 +41,8 @@ std::optional<std::pair<int, CountryList>> StartLanguageRead::takeCountries() {
     if (!m_read.valid())
         return std::nullopt;
     StartLanguage read = m_read.get();
+    if (!read.read)
+        return std::nullopt;
     m_table = std::move(read.table);
     return std::make_pair(read.countriesRc, std::move(read.countries));
 }

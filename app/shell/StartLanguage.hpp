@@ -22,6 +22,7 @@ struct LanguageTable {
 };
 
 struct StartLanguage {
+    bool read = false; // false: the library could not be loaded, nothing was read
     int countriesRc = -1;
     CountryList countries;
     LanguageTable table; // of the start country
@@ -32,7 +33,7 @@ struct StartLanguage {
 int startCountryIndex(const QStringList& codes, const QString& savedCode);
 
 // Reads the country list and the table of the start country through `library` (a handle of the
-// language library held by the caller) on the calling thread.
+// language library held by the caller; null: nothing is read) on the calling thread.
 StartLanguage readStartLanguage(void* library, const QString& savedCode);
 
 // The hand-over from the worker to the main window: each part is taken once.

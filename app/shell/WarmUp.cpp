@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "WarmUp.hpp"
 
+#include "WorkerPriority.hpp"
+
 #include <cstdint>
 
 #include <dlfcn.h>
@@ -23,6 +25,7 @@ void CatalogueWarmUp::start(const QString& libraryPath, const QString& currency,
     if (!warmUp)
         return;
     m_worker = std::thread([warmUp, calculations, currency = currency.toStdU16String(), inch] {
+        lowerWorkerPriority();
         (void)warmUp();
         if (calculations)
             (void)calculations(currency.c_str(), inch ? 1 : 0);

@@ -101,11 +101,23 @@ void Thauptformular::FormCreate() {
     ShellSettings& s = shellSettings();
     s = readStartupSettings(m_folder, settingsFolder());
     units::BuildUnitTables();
-    // While the window is built, workers decode the pictures of the group shown first and bind
-    // the calculation library and check its catalogue (the results are reported below, in the
-    // order of a start without workers).
+    // While the window is built, workers decode the pictures of the group shown first and the
+    // window's own, bind the calculation library and check its catalogue, and read the start
+    // country's texts (the results are reported below, in the order of a start without
+    // workers).
     m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
     auto windowPictures = std::async(std::launch::async, readWindowPictures, s.PictureFolder);
+    // The language worker reads the country list and the start country's translation table
+    // for the first activation, then, once the window is drawn, the product texts, held until
+    // shutdown.
+    auto startLanguage = std::make_shared<std::promise<StartLanguage>>();
+    m_startLanguage.expect(startLanguage->get_future());
+    startReadingProductTexts(
+        m_folder,
+        [startLanguage, savedCode = s.CountryCode](void* languageLibrary) {
+            startLanguage->set_value(readStartLanguage(languageLibrary, savedCode));
+        },
+        true);
     auto libraryStart = std::async(std::launch::async, [folder = m_folder] {
         LibraryStart r;
         r.bound = qellib().bind(folder, &r.error);
@@ -137,18 +149,6 @@ void Thauptformular::FormCreate() {
             return;
         }
     }
-
-    // The language worker reads the country list and the start country's translation table
-    // for the first activation, then, once the window is drawn, the product texts, held until
-    // shutdown.
-    auto startLanguage = std::make_shared<std::promise<StartLanguage>>();
-    std::future<StartLanguage> startLanguageRead = startLanguage->get_future();
-    const bool reading = startReadingProductTexts(
-        m_folder, [startLanguage, savedCode = s.CountryCode](void* languageLibrary) {
-            startLanguage->set_value(readStartLanguage(languageLibrary, savedCode));
-        },
-        true);
-    m_startLanguage.expect(reading ? std::move(startLanguageRead) : std::future<StartLanguage>());
 
     // A catalogue that cannot be read would make every calculation look like "nothing fits".
     if (const QString& problem = library.catalogueProblem; !problem.isEmpty()) {
