@@ -160,6 +160,22 @@ private slots:
         QVERIFY(!qellib().isBound());
     }
 
+    void truncatedLanguageLibraryIsNamedWithoutBeingLoaded() {
+        // The language worker starts before the library is bound and loads the file itself:
+        // it applies the binding's checks, so a truncated library (which would crash inside
+        // the dynamic loader) is only reported.
+        FakeProgramFolder folder(true, false);
+        QFile library(QDir(QStringLiteral(QEL_FAKE_LIB_DIR)).filePath(QStringLiteral("libQellang.so")));
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        folder.write(QStringLiteral("libQellang.so"), library.read(3000));
+        Thauptformular w;
+        QVERIFY(w.terminationRequested());
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages[0].text.startsWith(
+            QStringLiteral("./libQellang.so cannot be found/loaded. Application will terminate!")));
+        QVERIFY(productInfoLists()[ProductInfoLists::lbProductsArtikel].isEmpty());
+    }
+
     void countrySwitchChangesCaptionsMenusAndTheSavedCountry() {
         FakeProgramFolder folder;
         folder.write(QStringLiteral("Settings.ini"), "[Settings]\nLanguage=UK\n");
