@@ -5,14 +5,60 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QIconEngine>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QToolTip>
 
 #include <algorithm>
 
 namespace {
+
+// A standard icon read from the style when it is first drawn or measured. The extension
+// buttons of menu and tool bars (shown only when a bar is too narrow for its entries) ask for
+// theirs as the bar is made; reading those pictures then would load the picture plugins on the
+// main thread while the window is built.
+class DeferredStandardIcon : public QIconEngine {
+public:
+    DeferredStandardIcon(QStyle* style, QStyle::StandardPixmap which)
+        : m_style(style), m_which(which) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredStandardIcon"); }
+    QIconEngine* clone() const override { return new DeferredStandardIcon(m_style, m_which); }
+
+private:
+    const QIcon& icon() {
+        if (!m_read) {
+            m_read = true;
+            if (m_style)
+                m_icon = m_style->standardIcon(m_which);
+        }
+        return m_icon;
+    }
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    bool m_read = false;
+    QIcon m_icon;
+};
 
 class ToolTipStyle : public QProxyStyle {
 public:
@@ -22,6 +68,13 @@ public:
         if (hint == SH_ToolTip_WakeUpDelay)
             return 1000;
         return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new DeferredStandardIcon(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -316,6 +317,29 @@ private slots:
         // The captions share that dark blue.
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("ch1"))->palette().color(QPalette::WindowText),
                  QColor(0x19, 0x46, 0x7d));
+    }
+
+    void barExtensionIconsAreReadWhenFirstDrawn() {
+        // Menu and tool bars ask for their extension icons as they are made; the program's
+        // style hands out icons that read the picture only when drawn or measured.
+        FakeProgramFolder folder;
+        Thauptformular w; // installs the program's style
+        QStyle* style = QApplication::style();
+        auto* proxy = qobject_cast<QProxyStyle*>(style);
+        QVERIFY(proxy);
+        for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                                 QStyle::SP_ToolBarVerticalExtensionButton}) {
+            const QIcon icon = style->standardIcon(which);
+            QVERIFY(!icon.isNull());
+            const QImage expected = proxy->baseStyle()->standardIcon(which).pixmap(16).toImage();
+            QVERIFY(!expected.isNull());
+            QCOMPARE(icon.pixmap(16).toImage(), expected);
+            QIcon copy = icon;
+            copy.detach(); // a copy reads its own
+            QCOMPARE(copy.pixmap(16).toImage(), expected);
+        }
+        // Other icons come from the style as before.
+        QVERIFY(!style->standardIcon(QStyle::SP_MessageBoxWarning).isNull());
     }
 
     void missingHorizontalPicturesEndTheProgram() {
