@@ -20,6 +20,7 @@ struct FontSetup {
     bool configured = false;    // fontconfig is set up
     bool databaseWanted = false; // the application object exists: fill the font database
     bool ending = false;         // the program ends: the worker leaves the database alone
+    bool done = false;           // the worker has nothing more to do
     ~FontSetup() { // a program that ends before its first window still joins the worker
         {
             std::lock_guard lock(mutex);
@@ -44,10 +45,13 @@ void work(FontSetup& s) {
     s.configured = true;
     s.changed.notify_all();
     s.changed.wait(lock, [&s] { return s.databaseWanted || s.ending; });
-    if (s.ending)
-        return;
-    lock.unlock();
-    (void)QFontDatabase::families(); // fills the database under the toolkit's lock
+    if (!s.ending) {
+        lock.unlock();
+        (void)QFontDatabase::families(); // fills the database under the toolkit's lock
+        lock.lock();
+    }
+    s.done = true;
+    s.changed.notify_all();
 }
 
 } // namespace
@@ -74,4 +78,10 @@ void finishFontSetup() {
     FontSetup& s = state();
     std::unique_lock lock(s.mutex);
     s.changed.wait(lock, [&s] { return s.configured || !s.started; });
+}
+
+void endFontSetup() {
+    FontSetup& s = state();
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&s] { return s.done || !s.started || !s.databaseWanted; });
 }

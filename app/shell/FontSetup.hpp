@@ -16,3 +16,6 @@ void startFontDatabase();
 // nothing was started. (Fontconfig serialises a concurrent first use itself: a text measured
 // before this only repeats the work, it does not break.)
 void finishFontSetup();
+// Waits until the worker no longer uses the toolkit (its font database filled, or not asked
+// for); call before the application object may go, e.g. when the main window closes.
+void endFontSetup();

@@ -87,6 +87,7 @@ Thauptformular::Thauptformular(QWidget* parent)
 }
 
 Thauptformular::~Thauptformular() {
+    endFontSetup();
     finishReadingProductTexts();
     m_warmUp.join();
     m_calcWindow.reset();
