@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // qelprog: the shock-absorber selection program.
 #include "calcwindow/HeadlessPrint.hpp"
-#include "dialogs/Accessories.hpp"
 #include "shell/FontSetup.hpp"
 #include "shell/Links.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/ProcessSetUp.hpp"
 #include "shell/ProgramFolder.hpp"
-#include "shell/Splash.hpp"
 #include "shell/HelpWindow.hpp"
 #include "shell/hpform.hpp"
 
@@ -55,11 +53,8 @@ int main(int argc, char* argv[]) {
     Thauptformular mainWindow;
     if (mainWindow.terminationRequested())
         return 1;
-    // The information window lives for the whole run and is shown on demand.
-    auto* splash = new TSplashForm(&mainWindow);
-    mainWindow.setInformationWindow(splash);
-    // So does the accessories window, which shows the accessory lists of the results.
-    new TfrmAccessories(&mainWindow);
+    // The information window and the accessories window are built when first asked for and
+    // then live for the whole run.
     mainWindow.show();
     return QApplication::exec();
 }

@@ -184,7 +184,12 @@ TfrmAccessories& TfrmAccessories::instance(QWidget* parent) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<TfrmAccessories*>(w))
             return *window;
-    return *new TfrmAccessories(parent);
+    // Built on first use, it lives as long as the outermost window of `parent` (the main
+    // window), not only as long as the calculation window that asked for it.
+    QWidget* owner = parent;
+    while (owner && owner->parentWidget())
+        owner = owner->parentWidget();
+    return *new TfrmAccessories(owner);
 }
 
 void TfrmAccessories::rebuild() {

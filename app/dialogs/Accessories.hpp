@@ -21,7 +21,8 @@ class TfrmAccessories : public QDialog {
 public:
     explicit TfrmAccessories(QWidget* parent = nullptr);
 
-    // The window created at start-up; a new one parented to `parent` when there is none yet.
+    // The accessories window of the program; built when first asked for, owned by the outermost
+    // window of `parent` (the main window), so that it lives for the whole run.
     static TfrmAccessories& instance(QWidget* parent);
 
     // Makes one grid view per grid of the program's accessory lists ("sgAccessories0", ...).

@@ -424,8 +424,8 @@ void Thauptformular::runUpdater(const QString& parameters) {
 }
 
 void Thauptformular::showInformationWindow() {
-    if (m_splash) {
-        runModal(*m_splash);
-        ensureActivation(200);
-    }
+    if (!m_splash) // built when first asked for; it lives for the whole run
+        m_splash = new TSplashForm(this);
+    runModal(*m_splash);
+    ensureActivation(200);
 }

@@ -46,8 +46,6 @@ public:
     // Whether the work that follows the first drawing of the shown window (product texts,
     // catalogue warm-up) has started.
     bool backgroundWorkStarted() const { return m_warmUp.started(); }
-    // The information window, created at start-up and shown on demand.
-    void setInformationWindow(TSplashForm* splash) { m_splash = splash; }
 
     // The activation sequence; runs whenever the window becomes active.
     void FormActivate();

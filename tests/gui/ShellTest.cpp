@@ -6,12 +6,14 @@
 #include "access/Password.hpp"
 #include "access/PasswordDigest.hpp"
 #include "calcwindow/berechnungform.hpp"
+#include "dialogs/Accessories.hpp"
 #include "shell/GroupPictures.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/ProductInfoLists.hpp"
 #include "shell/RunAndWait.hpp"
 #include "shell/Settings.hpp"
 #include "shell/ShellSettings.hpp"
+#include "shell/Splash.hpp"
 #include "shell/StartupProblems.hpp"
 #include "shell/Translations.hpp"
 #include "shell/hpform.hpp"
@@ -340,6 +342,31 @@ private slots:
         }
         // Other icons come from the style as before.
         QVERIFY(!style->standardIcon(QStyle::SP_MessageBoxWarning).isNull());
+    }
+
+    void informationAndAccessoriesWindowsAreBuiltOnFirstUseAndKept() {
+        FakeProgramFolder folder;
+        Thauptformular w;
+        QVERIFY(w.findChildren<TSplashForm*>().isEmpty());
+        QVERIFY(w.findChildren<TfrmAccessories*>().isEmpty());
+        QList<QDialog*> shown;
+        Thauptformular::setModalRunner([&shown](QDialog& d) {
+            shown << &d;
+            return int(QDialog::Rejected);
+        });
+        auto* info = w.findChild<QAction*>(QStringLiteral("miInfoUeber"));
+        info->trigger();
+        info->trigger();
+        QCOMPARE(w.findChildren<TSplashForm*>().size(), 1);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0], shown[1]);
+        // The accessories window asked for by a window inside the main window belongs to the
+        // main window, so it outlives the calculation window that asked.
+        auto* inner = new QDialog(&w);
+        TfrmAccessories& accessories = TfrmAccessories::instance(inner);
+        QCOMPARE(accessories.parentWidget(), &w);
+        delete inner;
+        QCOMPARE(&TfrmAccessories::instance(&w), &accessories);
     }
 
     void missingHorizontalPicturesEndTheProgram() {
