@@ -130,7 +130,6 @@ void Thauptformular::FormCreate() {
     // twice.
     installToolTipBehaviour();
     installDialogRoom();
-    finishFontSetup();
     buildWindow();
     if (!s.settingsProblems.isEmpty())
         showMessage(startupSettingsMessage(s.settingsProblems), MsgKind::Warning, mbOK);
@@ -181,9 +180,12 @@ void Thauptformular::FormCreate() {
 
 void Thauptformular::buildWindow() {
     setFixedSize(kWindowWidth, kWindowHeight);
+    // Menus and picture area measure no text yet; the status bar does, so fontconfig must be
+    // set up by then (it is being read on the font worker meanwhile).
     buildMenus();
-    buildStatusBar();
     buildPictureArea();
+    finishFontSetup();
+    buildStatusBar();
     fitWindowToContent();
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
