@@ -34,6 +34,8 @@ StartLanguage readStartLanguage(void* library, const QString& savedCode) {
     if (r.table.rc != 0 && lastFailure)
         if (const char16_t* text = lastFailure())
             r.table.failure = QString::fromUtf16(text);
+    // Its look-up index is built here too, not on the main thread.
+    r.table.built.emplace().assign(r.table.keys, r.table.texts);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "LibraryBinder.hpp"
+#include "Translations.hpp"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ struct LanguageTable {
     QStringList keys;  // what it delivered, also when it reports a failure
     QStringList texts;
     QString failure;   // why it failed (the library's last failure on the reading thread)
+    // The table as the program looks texts up in it, when built already (by the reading worker).
+    std::optional<TranslationTable> built;
 };
 
 struct StartLanguage {

@@ -159,7 +159,10 @@ void Thauptformular::applyCountry(int index) {
         }
         const int rc = table->rc;
         if (rc == 0 || !table->keys.isEmpty())
-            currentTranslations().assign(table->keys, table->texts);
+            if (table->built)
+                currentTranslations() = std::move(*table->built);
+            else
+                currentTranslations().assign(table->keys, table->texts);
         if (rc != 0) {
             const QString& problem = table->failure;
             qWarning("qelprog: translation table _%s could not be read (code %d): %s",
