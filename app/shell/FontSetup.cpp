@@ -2,6 +2,8 @@
 #include "FontSetup.hpp"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -48,6 +50,9 @@ void work(FontSetup& s) {
     if (!s.ending) {
         lock.unlock();
         (void)QFontDatabase::families(); // fills the database under the toolkit's lock
+        // A first measurement also resolves the fallback fonts of the program's font, which
+        // the database keeps for every thread (the engine it loads here serves this thread only).
+        (void)QFontMetrics(QGuiApplication::font()).height();
         lock.lock();
     }
     s.done = true;
