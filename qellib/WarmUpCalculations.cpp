@@ -11,7 +11,6 @@
 #include "application.hpp"
 #include "calcstate.hpp"
 #include "productdata.hpp"
-#include "rating.hpp"
 
 #include <array>
 #include <memory>

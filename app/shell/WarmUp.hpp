@@ -6,8 +6,6 @@
 
 #include <QString>
 
-#include <string>
-
 #include <thread>
 
 class CatalogueWarmUp {

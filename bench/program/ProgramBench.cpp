@@ -11,6 +11,7 @@
 #include "QellibLoader.hpp"
 #include "shell/FontSetup.hpp"
 #include "shell/ProcessSetUp.hpp"
+#include "shell/WarmUp.hpp"
 #include "shell/hpform.hpp"
 
 #include <QApplication>
@@ -24,10 +25,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -101,20 +100,13 @@ int calcChild(const std::string& family, bool warmUp) {
         return 2;
     }
     if (warmUp) {
-        // The tables, then one calculation of every family, on a worker thread, as qelprog runs
-        // them once its window is shown (with the currency and stroke unit of its settings).
-        using WarmUpFn = int32_t (*)();
-        using CalculationsFn = int32_t (*)(const char16_t*, int32_t);
-        void* handle = dlopen(qelload::QellibLoader::defaultPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-        const auto tables = handle ? reinterpret_cast<WarmUpFn>(dlsym(handle, "Qelwarmup")) : nullptr;
-        const auto calculations =
-            handle ? reinterpret_cast<CalculationsFn>(dlsym(handle, "QelwarmupCalculations"))
-                   : nullptr;
-        if (!tables || !calculations) return 2;
-        std::thread([&] {
-            tables();
-            calculations(u"EUR", 0);
-        }).join();
+        // The tables, then one calculation of every family, on qelprog's own warm-up worker
+        // (with the currency and stroke unit of its settings).
+        CatalogueWarmUp catalogueWarmUp;
+        catalogueWarmUp.start(QString::fromStdString(qelload::QellibLoader::defaultPath()),
+                              QStringLiteral("EUR"), false);
+        if (!catalogueWarmUp.started()) return 2;
+        catalogueWarmUp.join();
     }
     // Fresh pages cost this machine far more than the instructions of a small calculation, so
     // the first call's page faults are printed beside its time.
