@@ -181,9 +181,14 @@ void Thauptformular::arrangeGroup() {
 void Thauptformular::fitWindowToContent() {
     // The window keeps its normal size unless its texts need more: a large font, a long
     // translation of a group name.
+    // A slot that has just changed its size has told its cell only by a posted event: the
+    // cells' layouts forget their sizes now, or an upright picture would be measured as a
+    // landscape one and cut off.
+    for (QWidget* cell : m_cells)
+        cell->layout()->invalidate();
     m_slotGrid->invalidate();
     layout()->invalidate();
-    QSize need = layout()->minimumSize();
+    QSize need = layout()->totalMinimumSize(); // with the menu bar
     need.setWidth(std::max({need.width(), m_groupBar->sizeHint().width(),
                             menuBar()->sizeHint().width()}));
     setFixedSize(need.expandedTo(QSize(kWindowWidth, kWindowHeight)));

@@ -193,6 +193,12 @@ private slots:
             w.selectGroup(g.group);
             settle();
             check(&w, QStringLiteral("main window ") + g.name);
+            // Every picture shown whole, upright ones too.
+            for (const CaseSlot* slot : w.findChildren<CaseSlot*>())
+                if (slot->isVisible() && !slot->parentWidget()->rect().contains(slot->geometry()))
+                    m_problems << QStringLiteral("main window %1: picture %2 cut off")
+                                      .arg(g.name)
+                                      .arg(slot->number());
         }
 
         int calculated = 0;
