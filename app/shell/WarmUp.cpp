@@ -7,7 +7,8 @@
 
 #include <dlfcn.h>
 
-void CatalogueWarmUp::start(const QString& libraryPath, const QString& currency, bool inch) {
+void CatalogueWarmUp::start(const QString& libraryPath, const QString& currency, bool inch,
+                            std::function<void()> warmed) {
     if (m_started)
         return;
     m_started = true;
@@ -17,19 +18,32 @@ void CatalogueWarmUp::start(const QString& libraryPath, const QString& currency,
     if (!handle)
         return;
     using WarmUpFn = int32_t (*)();
-    using CalculationsFn = int32_t (*)(const char16_t*, int32_t);
     const auto warmUp = reinterpret_cast<WarmUpFn>(::dlsym(handle, "Qelwarmup"));
     const auto calculations =
         reinterpret_cast<CalculationsFn>(::dlsym(handle, "QelwarmupCalculations"));
     ::dlclose(handle);
     if (!warmUp)
         return;
-    m_worker = std::thread([warmUp, calculations, currency = currency.toStdU16String(), inch] {
+    m_calculations = calculations;
+    m_currency = currency.toStdU16String();
+    m_inch = inch;
+    m_worker = std::thread([warmUp, calculations, currency = m_currency, inch,
+                            warmed = std::move(warmed)] {
         lowerWorkerPriority();
         (void)warmUp();
         if (calculations)
             (void)calculations(currency.c_str(), inch ? 1 : 0);
+        if (warmed)
+            warmed();
     });
+}
+
+void CatalogueWarmUp::warmCallingThread() {
+    if (!m_calculations || m_callingThreadWarmed)
+        return;
+    m_callingThreadWarmed = true;
+    join(); // the tables are read by then; this only waits when called too early
+    (void)m_calculations(m_currency.c_str(), m_inch ? 1 : 0);
 }
 
 void CatalogueWarmUp::join() {

@@ -347,7 +347,11 @@ void Thauptformular::startBackgroundWork() {
         return;
     resumeReadingProductTexts();
     m_warmUp.start(QDir(m_folder).filePath(kQellibFile), shellSettings().currency,
-                   shellSettings().StrokeUnit == 2);
+                   shellSettings().StrokeUnit == 2, [this] {
+                       // The destructor joins the worker before the window is gone.
+                       QMetaObject::invokeMethod(
+                           this, [this] { m_warmUp.warmCallingThread(); }, Qt::QueuedConnection);
+                   });
 }
 
 void Thauptformular::showEvent(QShowEvent* e) {

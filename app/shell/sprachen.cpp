@@ -158,11 +158,12 @@ void Thauptformular::applyCountry(int index) {
                 table->failure = m_language.lastFailure();
         }
         const int rc = table->rc;
-        if (rc == 0 || !table->keys.isEmpty())
+        if (rc == 0 || !table->keys.isEmpty()) {
             if (table->built)
                 currentTranslations() = std::move(*table->built);
             else
                 currentTranslations().assign(table->keys, table->texts);
+        }
         if (rc != 0) {
             const QString& problem = table->failure;
             qWarning("qelprog: translation table _%s could not be read (code %d): %s",

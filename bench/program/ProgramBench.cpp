@@ -101,12 +101,15 @@ int calcChild(const std::string& family, bool warmUp) {
     }
     if (warmUp) {
         // The tables, then one calculation of every family, on qelprog's own warm-up worker
-        // (with the currency and stroke unit of its settings).
+        // (with the currency and stroke unit of its settings), then the same calculations on
+        // the calculating thread.
         CatalogueWarmUp catalogueWarmUp;
         catalogueWarmUp.start(QString::fromStdString(qelload::QellibLoader::defaultPath()),
                               QStringLiteral("EUR"), false);
         if (!catalogueWarmUp.started()) return 2;
         catalogueWarmUp.join();
+        catalogueWarmUp.warmCallingThread(); // what qelprog's main thread runs when told
+
     }
     // Fresh pages cost this machine far more than the instructions of a small calculation, so
     // the first call's page faults are printed beside its time.

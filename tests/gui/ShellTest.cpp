@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 namespace {
@@ -134,8 +135,19 @@ private slots:
         w.show();
         QTRY_COMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
         QTRY_VERIFY(QFile::exists(folder.path(QStringLiteral("Settings.ini"))));
-        // Once drawn, the window lets the product texts be read and warms the catalogue.
+        // Once drawn, the window lets the product texts be read and warms the catalogue: the
+        // tables and calculations on a worker, then the calculations once more on this thread,
+        // the one that calculates.
         QTRY_VERIFY(w.backgroundWorkStarted());
+        void* library = ::dlopen(QFile::encodeName(folder.path(QStringLiteral("libQellib.so"))),
+                                 RTLD_LAZY | RTLD_NOLOAD);
+        QVERIFY(library);
+        const auto calls =
+            reinterpret_cast<int32_t (*)(int32_t)>(::dlsym(library, "QelfakeWarmUpCalls"));
+        ::dlclose(library);
+        QVERIFY(calls);
+        QTRY_COMPARE(calls(1), 1);
+        QCOMPARE(calls(0), 1);
     }
 
     void missingCalculationLibraryEndsTheStartBeforeTheLanguageLibrary() {
