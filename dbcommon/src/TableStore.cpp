@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <dirent.h>
@@ -58,6 +59,9 @@ struct Caches {
     struct ImageEntry {
         ImagePtr image;
         int64_t loadedAtNs = 0;
+        // Digest of the password that opened the image; the same password opens it again
+        // without deriving its key once more.
+        std::optional<Key> openedWith;
     };
     std::map<std::string, ImageEntry> images;
     size_t imageBytes = 0;
@@ -98,7 +102,8 @@ void dropImage(Caches& c, const std::string& path) {
     c.images.erase(it);
 }
 
-void storeImage(Caches& c, ImagePtr image, int64_t loadedAt) {
+void storeImage(Caches& c, ImagePtr image, int64_t loadedAt,
+                std::optional<Key> openedWith = std::nullopt) {
     dropImage(c, image->path);
     // Keep the cache bounded: drop the oldest entries first.
     while (c.imageBytes + image->bytes.size() > kCacheLimitBytes && !c.images.empty()) {
@@ -109,7 +114,7 @@ void storeImage(Caches& c, ImagePtr image, int64_t loadedAt) {
     }
     c.imageBytes += image->bytes.size();
     const std::string path = image->path;
-    c.images[path] = Caches::ImageEntry{std::move(image), loadedAt};
+    c.images[path] = Caches::ImageEntry{std::move(image), loadedAt, openedWith};
 }
 
 // Reads `size` bytes from `fd` at its current position.
@@ -307,6 +312,9 @@ ImagePtr loadImage(const std::string& path, const std::string& tableName,
                                                         "table must be (" + path + ")"));
                 }
                 if (password.empty()) throw DbError(cannotOpen(tableName, "no password given"));
+                if (entry.openedWith &&
+                    sodium_memcmp(entry.openedWith->data(), digest.data(), digest.size()) == 0)
+                    return entry.image;
                 const Key key = fileKey(img.seal, password);
                 if (sodium_memcmp(key.data(), img.key.data(), key.size()) == 0)
                     return entry.image;
@@ -335,7 +343,7 @@ ImagePtr loadImage(const std::string& path, const std::string& tableName,
     ::close(fd);
     ImagePtr result = image;
     std::lock_guard lock(c.mutex);
-    storeImage(c, result, loadedAt);
+    storeImage(c, result, loadedAt, result->encrypted ? std::optional<Key>(digest) : std::nullopt);
     return result;
 }
 
