@@ -133,6 +133,7 @@ int calcChild(const std::string& family, bool warmUp) {
 
 // Child: from the parent's start mark to the finished, idle main window (or an empty one).
 int windowChild(const std::string& which, int64_t startNs, int argc, char** argv) {
+    const int64_t beforeMainNs = threadCpuNs(); // the dynamic loader's part, on this thread alone
     if (which == "qelprog")
         startFontSetup(); // as qelprog's main() does
     QApplication app(argc, argv);
@@ -146,10 +147,15 @@ int windowChild(const std::string& which, int64_t startNs, int argc, char** argv
         window->setFixedSize(792, 572);
     }
     window->show();
-    QTimer::singleShot(0, [startNs] {
+    QTimer::singleShot(0, [startNs, beforeMainNs] {
         QCoreApplication::processEvents(); // the first paint and whatever else is waiting
-        std::printf("%lld %lld\n", static_cast<long long>(monotonicNs() - startNs),
-                    static_cast<long long>(threadCpuNs()));
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru); // every thread's, the start workers' included
+        const auto ns = [](const timeval& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_usec * 1000; };
+        std::printf("%lld %lld %lld %lld\n", static_cast<long long>(monotonicNs() - startNs),
+                    static_cast<long long>(threadCpuNs()),
+                    static_cast<long long>(ns(ru.ru_utime) + ns(ru.ru_stime)),
+                    static_cast<long long>(beforeMainNs));
         std::fflush(stdout);
         std::_Exit(0); // no close question, no warm-up to wait for
     });
@@ -233,23 +239,41 @@ int main(int argc, char** argv) {
                 "\"faults\": fresh pages the first call touched. \"no warm-up\": a process that "
                 "calculates at once, as qelcalc does, which also derives the catalogue's keys)\n\n");
 
-    std::vector<double> programWall, emptyWall, programCpu, emptyCpu;
+    std::vector<double> programWall, emptyWall, programCpu, emptyCpu, programAll, emptyAll;
+    std::vector<double> programBound;
+    const double processors = double(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     for (int r = 0; r < runs; ++r) {
         for (const char* which : {"qelprog", "empty"}) {
-            long long wall = 0, cpu = 0;
+            long long wall = 0, cpu = 0, all = 0, beforeMain = 0;
             std::sscanf(runChild({"window", which, std::to_string(monotonicNs())}).c_str(),
-                        "%lld %lld", &wall, &cpu);
+                        "%lld %lld %lld %lld", &wall, &cpu, &all, &beforeMain);
+            if (std::strcmp(which, "qelprog") == 0)
+                programBound.push_back(
+                    (double(beforeMain) + std::max(double(cpu - beforeMain),
+                                                   double(all - beforeMain) / processors)) /
+                    1e6);
             const bool program = std::strcmp(which, "qelprog") == 0;
             (program ? programWall : emptyWall).push_back(double(wall) / 1e6);
             (program ? programCpu : emptyCpu).push_back(double(cpu) / 1e6);
+            (program ? programAll : emptyAll).push_back(double(all) / 1e6);
         }
     }
     std::printf("Start to finished main window (median of %d, platform %s)\n", runs,
                 getenv("QT_QPA_PLATFORM"));
-    std::printf("%-22s %12s %12s\n", "", "wall ms", "main-thread CPU ms");
-    std::printf("%-22s %12.1f %12.1f\n", "qelprog", median(programWall), median(programCpu));
-    std::printf("%-22s %12.1f %12.1f\n", "empty Qt window", median(emptyWall), median(emptyCpu));
-    std::printf("%-22s %12.2f %12.2f   (goal: at most 1.5)\n", "ratio",
-                median(programWall) / median(emptyWall), median(programCpu) / median(emptyCpu));
+    std::printf("%-22s %12s %18s %18s\n", "", "wall ms", "main-thread CPU ms",
+                "all threads CPU ms");
+    std::printf("%-22s %12.1f %18.1f %18.1f\n", "qelprog", median(programWall),
+                median(programCpu), median(programAll));
+    std::printf("%-22s %12.1f %18.1f %18.1f\n", "empty Qt window", median(emptyWall),
+                median(emptyCpu), median(emptyAll));
+    std::printf("%-22s %12.2f %18.2f %18.2f   (goal: at most 1.5)\n", "ratio",
+                median(programWall) / median(emptyWall), median(programCpu) / median(emptyCpu),
+                median(programAll) / median(emptyAll));
+    // The dynamic loader runs on one thread before main(); after it, even a perfect spread of
+    // the work over the machine's processors cannot finish before the main thread's own work.
+    std::printf("(qelprog cannot finish before %.1f ms, %.2f times the empty window: its loading, "
+                "then the larger of its main thread's work and all its work over %.0f "
+                "processors)\n",
+                median(programBound), median(programBound) / median(emptyWall), processors);
     return 0;
 }
