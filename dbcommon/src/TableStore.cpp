@@ -2,6 +2,7 @@
 #include "TableStore.hpp"
 
 #include "DbError.hpp"
+#include "FileWatch.hpp"
 #include "SqlText.hpp"
 #include "TableFile.hpp"
 
@@ -164,6 +165,7 @@ namespace {
 // The file checks of the statement batch running on this thread, if one runs.
 struct BatchChecks {
     int depth = 0;
+    bool caughtUp = false; // the kernel's change notes are applied for this batch
     std::map<std::string, std::pair<bool, struct stat>> seen; // path -> (exists, status)
 };
 thread_local BatchChecks t_batch;
@@ -174,8 +176,12 @@ bool statPath(const std::string& path, struct stat& st) {
     if (t_batch.depth == 0) return ::stat(path.c_str(), &st) == 0;
     auto it = t_batch.seen.find(path);
     if (it == t_batch.seen.end()) {
+        if (!t_batch.caughtUp) {
+            catchUpFileChanges();
+            t_batch.caughtUp = true;
+        }
         struct stat fresh {};
-        const bool exists = ::stat(path.c_str(), &fresh) == 0;
+        const bool exists = watchedStat(path, fresh);
         it = t_batch.seen.emplace(path, std::make_pair(exists, fresh)).first;
     }
     st = it->second.second;
@@ -183,6 +189,8 @@ bool statPath(const std::string& path, struct stat& st) {
 }
 
 void forgetChecked(const std::string& path) {
+    forgetWatched(path);
+    forgetWatched(folderOf(path));
     if (t_batch.depth == 0) return;
     t_batch.seen.erase(path);
     t_batch.seen.erase(folderOf(path));
@@ -622,7 +630,10 @@ namespace dbc {
 StatementBatch::StatementBatch() { ++detail::t_batch.depth; }
 
 StatementBatch::~StatementBatch() {
-    if (--detail::t_batch.depth == 0) detail::t_batch.seen.clear();
+    if (--detail::t_batch.depth == 0) {
+        detail::t_batch.seen.clear();
+        detail::t_batch.caughtUp = false;
+    }
 }
 
 } // namespace dbc
