@@ -46,6 +46,11 @@ void CatalogueWarmUp::warmCallingThread() {
     (void)m_calculations(m_currency.c_str(), m_inch ? 1 : 0);
 }
 
+void CatalogueWarmUp::finish() {
+    join();
+    m_calculations = nullptr;
+}
+
 void CatalogueWarmUp::join() {
     if (m_worker.joinable())
         m_worker.join();

@@ -24,8 +24,11 @@ public:
     // nothing when it runs or ran already, or when the library has no such export.
     void start(const QString& libraryPath, const QString& currency, bool inch,
                std::function<void()> warmed = {});
-    // Waits for the worker; call before the library is unloaded.
+    // Waits for the worker.
     void join();
+    // Waits for the worker and lets go of the library: a calling-thread pass asked for
+    // afterwards does nothing. Call before the library is unloaded.
+    void finish();
     bool started() const { return m_started; }
 
     // After the worker's pass: one calculation of every family again, on the calling thread,

@@ -89,7 +89,7 @@ Thauptformular::Thauptformular(QWidget* parent)
 Thauptformular::~Thauptformular() {
     endFontSetup();
     finishReadingProductTexts();
-    m_warmUp.join();
+    m_warmUp.finish();
     m_calcWindow.reset();
     m_language.release();
     qellib().release();
@@ -348,7 +348,8 @@ void Thauptformular::startBackgroundWork() {
     resumeReadingProductTexts();
     m_warmUp.start(QDir(m_folder).filePath(kQellibFile), shellSettings().currency,
                    shellSettings().StrokeUnit == 2, [this] {
-                       // The destructor joins the worker before the window is gone.
+                       // The window lets go of the warm-up before it unloads the library
+                       // or is gone; a pass still queued then does nothing.
                        QMetaObject::invokeMethod(
                            this, [this] { m_warmUp.warmCallingThread(); }, Qt::QueuedConnection);
                    });
@@ -416,7 +417,7 @@ bool Thauptformular::FormClose() {
     (void)settings::writeInfoPrint(ini, shellSettings().infoPrint);
     m_clock.stop();
     m_updaterTimer.stop();
-    m_warmUp.join();
+    m_warmUp.finish();
     qellib().release();
     m_language.release();
     return true;

@@ -16,6 +16,7 @@
 #include "shell/Splash.hpp"
 #include "shell/StartupProblems.hpp"
 #include "shell/Translations.hpp"
+#include "shell/WarmUp.hpp"
 #include "shell/hpform.hpp"
 #include "shell/sprachen.hpp"
 
@@ -148,6 +149,27 @@ private slots:
         QVERIFY(calls);
         QTRY_COMPARE(calls(1), 1);
         QCOMPARE(calls(0), 1);
+    }
+
+    void aWarmUpLetGoOfBeforeUnloadingRunsNoLaterPass() {
+        // The window unloads the library at closing; a calling-thread pass still queued from
+        // the worker must not call into it then.
+        FakeProgramFolder folder;
+        Thauptformular w; // binds the fake library
+        const QString library = folder.path(QStringLiteral("libQellib.so"));
+        void* handle = ::dlopen(QFile::encodeName(library), RTLD_LAZY | RTLD_NOLOAD);
+        QVERIFY(handle);
+        const auto calls =
+            reinterpret_cast<int32_t (*)(int32_t)>(::dlsym(handle, "QelfakeWarmUpCalls"));
+        ::dlclose(handle);
+        QVERIFY(calls);
+        const int32_t onMainThread = calls(1);
+        CatalogueWarmUp warmUp;
+        warmUp.start(library, QStringLiteral("EUR"), false);
+        QVERIFY(warmUp.started());
+        warmUp.finish();
+        warmUp.warmCallingThread();
+        QCOMPARE(calls(1), onMainThread);
     }
 
     void missingCalculationLibraryEndsTheStartBeforeTheLanguageLibrary() {
