@@ -48,16 +48,11 @@ bool reportsAllChanges(const std::string& path) {
     }
 }
 
-struct Kept {
-    bool exists = false;
-    struct stat status {};
-};
-
 struct Watch {
     std::mutex mutex;
     int fd = -1;
     bool tried = false;
-    std::unordered_map<std::string, Kept> kept;
+    std::unordered_map<std::string, struct stat> kept; // of existing paths only
     std::unordered_map<int, std::vector<std::string>> pathsOf; // watch -> kept paths it guards
     std::atomic<uint64_t> statCalls{0};
 
@@ -209,8 +204,8 @@ bool watchedStat(const std::string& path, struct stat& st) {
     Watch& w = theWatch();
     std::lock_guard lock(w.mutex); // a change reported meanwhile waits for the next catch-up
     if (auto it = w.kept.find(path); it != w.kept.end()) {
-        st = it->second.status;
-        return it->second.exists;
+        st = it->second;
+        return true;
     }
     ++w.statCalls;
     const bool canWatch = !path.empty() && path[0] == '/' && w.available();
@@ -219,7 +214,7 @@ bool watchedStat(const std::string& path, struct stat& st) {
     const std::vector<int> watches = canWatch ? w.watchWay(path) : std::vector<int>{};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (!exists || watches.empty()) return exists;
-    w.kept[path] = Kept{true, st};
+    w.kept[path] = st;
     for (int wd : watches) {
         std::vector<std::string>& paths = w.pathsOf[wd];
         if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
