@@ -107,9 +107,8 @@ int calcChild(const std::string& family, bool warmUp) {
         catalogueWarmUp.start(QString::fromStdString(qelload::QellibLoader::defaultPath()),
                               QStringLiteral("EUR"), false);
         if (!catalogueWarmUp.started()) return 2;
-        catalogueWarmUp.join();
-        catalogueWarmUp.warmCallingThread(); // what qelprog's main thread runs when told
-
+        // What qelprog's main thread runs when the worker is done (it waits for the worker).
+        catalogueWarmUp.warmCallingThread();
     }
     // Fresh pages cost this machine far more than the instructions of a small calculation, so
     // the first call's page faults are printed beside its time.
