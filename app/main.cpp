@@ -4,8 +4,8 @@
 #include "shell/FontSetup.hpp"
 #include "shell/Links.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProcessSetUp.hpp"
-#include "shell/ProgramFolder.hpp"
+#include "core/ProcessSetUp.hpp"
+#include "core/ProgramFolder.hpp"
 #include "shell/HelpWindow.hpp"
 #include "shell/hpform.hpp"
 

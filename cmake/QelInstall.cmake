@@ -24,16 +24,31 @@ install(TARGETS ${QEL_INSTALL_TARGETS}
     RUNTIME DESTINATION ${QEL_INSTALL_PROGRAM_DIR}
     LIBRARY DESTINATION ${QEL_INSTALL_PROGRAM_DIR})
 
-# Everything else the build put into the program folder, except what a run writes there (settings,
-# statistics, lock and temporary files), the build tools and the programs installed above.
-install(DIRECTORY ${QEL_PROGRAM_DIR}/ DESTINATION ${QEL_INSTALL_PROGRAM_DIR}
-    USE_SOURCE_PERMISSIONS
-    REGEX "/[Qq][Ee][Ll][Bb][Ee][Rr][Ee][Cc]\\.[Ii][Nn][Ii]$" EXCLUDE
-    REGEX "/[Ss][Ee][Tt][Tt][Ii][Nn][Gg][Ss]\\.[Ii][Nn][Ii]$" EXCLUDE
-    REGEX "/data_stats$" EXCLUDE
-    REGEX "/\\.[^/]*$" EXCLUDE
-    REGEX "/lib[^/]*\\.so(\\.[0-9.]+)?$" EXCLUDE
-    REGEX "/(qelprog|qelcalc|qeltables|installation\\.ini)$" EXCLUDE)
+# The data the build writes into the program folder, named folder by folder and file kind by file
+# kind: a file someone leaves in build/bin (a test's scratch file, a settings file a run wrote, an
+# old table) is never packaged.
+set(QEL_COUNTRIES Germany UK USA France)
+foreach(folder data_DBT data_ACC DLM)
+    install(DIRECTORY ${QEL_PROGRAM_DIR}/${folder}/ DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/${folder}
+        FILES_MATCHING PATTERN "*.qdt")
+endforeach()
+install(DIRECTORY ${QEL_PROGRAM_DIR}/security/ DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/security
+    FILES_MATCHING PATTERN "*.bmp")
+install(DIRECTORY ${QEL_PROGRAM_DIR}/talix/ DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/talix
+    FILES_MATCHING PATTERN "*.csv")
+install(DIRECTORY ${QEL_PROGRAM_DIR}/pictures/ DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/pictures
+    FILES_MATCHING PATTERN "*.png" PATTERN "*.jpg")
+foreach(country ${QEL_COUNTRIES})
+    install(DIRECTORY ${QEL_PROGRAM_DIR}/help/${country}/
+        DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/help/${country}
+        FILES_MATCHING PATTERN "*.html" PATTERN "*.png" PATTERN "*.jpg" PATTERN "*.css")
+    install(DIRECTORY ${QEL_PROGRAM_DIR}/catalog${country}/
+        DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/catalog${country}
+        FILES_MATCHING PATTERN "*.pdf")
+    install(FILES ${CMAKE_SOURCE_DIR}/data/program/licence${country}.rtf
+        DESTINATION ${QEL_INSTALL_PROGRAM_DIR})
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/data/aliases.ini DESTINATION ${QEL_INSTALL_PROGRAM_DIR})
 # The shipped defaults come from the sources, never from a build folder a developer ran in.
 install(FILES ${CMAKE_SOURCE_DIR}/data/program/QELBEREC.INI
               ${CMAKE_SOURCE_DIR}/data/program/installation.ini

@@ -2,8 +2,8 @@
 #include "Accessories.hpp"
 
 #include "Results.hpp"
-#include "shell/LibraryBinder.hpp"
-#include "shell/Translations.hpp"
+#include "core/LibraryBinder.hpp"
+#include "core/Translations.hpp"
 
 #include <utility>
 

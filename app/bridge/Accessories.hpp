@@ -4,7 +4,7 @@
 // chosen accessories from here.
 #pragma once
 
-#include "shell/ProductInfoLists.hpp"
+#include "core/ProductInfoLists.hpp"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "Assign.hpp"
 
 #include "ProductGroup.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <QLocale>
 

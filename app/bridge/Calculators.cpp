@@ -4,7 +4,7 @@
 #include "ProductGroup.hpp"
 #include "Results.hpp"
 #include "Units.hpp"
-#include "shell/LibraryBinder.hpp"
+#include "core/LibraryBinder.hpp"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "EngineCall.hpp"
 
-#include "shell/LibraryBinder.hpp"
+#include "core/LibraryBinder.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "QellibLoader.hpp"
 #include "Results.hpp"
 #include "Units.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 namespace bridge {
 

@@ -5,7 +5,7 @@
 #include "ProductGroup.hpp"
 #include "UnitSwitch.hpp"
 #include "Units.hpp"
-#include "shell/CaseCatalogue.hpp"
+#include "core/CaseCatalogue.hpp"
 
 namespace bridge {
 

@@ -6,7 +6,7 @@
 
 #include "Assign.hpp"
 #include "EngineCall.hpp"
-#include "shell/ProjectFile.hpp"
+#include "core/ProjectFile.hpp"
 
 namespace bridge {
 

@@ -4,9 +4,9 @@
 #include "CalcArguments.hpp"
 #include "ProductGroup.hpp"
 #include "Units.hpp"
-#include "shell/IniFile.hpp"
-#include "shell/Settings.hpp"
-#include "shell/Translations.hpp"
+#include "core/IniFile.hpp"
+#include "core/Settings.hpp"
+#include "core/Translations.hpp"
 
 #include <cmath>
 #include <algorithm>

@@ -5,7 +5,7 @@
 // and the user's own type designation.
 #pragma once
 
-#include "shell/ProductInfoLists.hpp"
+#include "core/ProductInfoLists.hpp"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 
 #include "ProductGroup.hpp"
 #include "QelAbiLists.hpp"
-#include "shell/LibraryBinder.hpp"
+#include "core/LibraryBinder.hpp"
 
 namespace bridge {
 

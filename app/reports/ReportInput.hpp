@@ -5,9 +5,9 @@
 // line build it by hand. Nothing in it refers to a widget.
 #pragma once
 
-#include "shell/ProductInfoLists.hpp"
-#include "shell/Settings.hpp"
-#include "shell/ShellSettings.hpp"
+#include "core/ProductInfoLists.hpp"
+#include "core/Settings.hpp"
+#include "core/ShellSettings.hpp"
 
 #include <QDate>
 #include <QLocale>

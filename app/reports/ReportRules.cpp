@@ -3,8 +3,8 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Results.hpp"
-#include "shell/ProgramFolder.hpp"
-#include "shell/Translations.hpp"
+#include "core/ProgramFolder.hpp"
+#include "core/Translations.hpp"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

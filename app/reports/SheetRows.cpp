@@ -2,7 +2,7 @@
 #include "SheetRows.hpp"
 
 #include "bridge/ProductGroup.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 namespace reports {
 

@@ -6,7 +6,7 @@
 #include "SheetRows.hpp"
 #include "qr2page.hpp"
 
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <QFontMetricsF>
 

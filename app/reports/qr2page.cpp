@@ -4,7 +4,7 @@
 #include "ReportLayout.hpp"
 #include "ReportRules.hpp"
 #include "bridge/ProductGroup.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <QImageReader>
 #include <QLocale>

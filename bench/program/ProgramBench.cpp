@@ -10,8 +10,8 @@
 //   program_bench [runs]          (default 7 runs per figure)
 #include "QellibLoader.hpp"
 #include "shell/FontSetup.hpp"
-#include "shell/ProcessSetUp.hpp"
-#include "shell/WarmUp.hpp"
+#include "core/ProcessSetUp.hpp"
+#include "core/WarmUp.hpp"
 #include "shell/hpform.hpp"
 
 #include <QApplication>

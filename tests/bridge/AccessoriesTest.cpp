@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The accessory grids: preparation from the library's lists and the choice rules.
 #include "bridge/Accessories.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <gtest/gtest.h>
 

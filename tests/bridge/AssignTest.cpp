@@ -2,7 +2,7 @@
 // Input assignment, value checks and the key filters of the calculation window.
 #include "bridge/Assign.hpp"
 #include "bridge/ProductGroup.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <gtest/gtest.h>
 

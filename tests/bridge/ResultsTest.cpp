@@ -5,7 +5,7 @@
 #include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/Units.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <QFile>
 #include <QTemporaryDir>

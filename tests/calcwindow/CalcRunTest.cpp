@@ -15,9 +15,9 @@
 #include "dialogs/grenzform.hpp"
 #include "shell/HelpWindow.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ShellSettings.hpp"
+#include "core/ShellSettings.hpp"
 #include "shell/Splash.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>

@@ -15,11 +15,11 @@
 #include "dialogs/Nutzung.hpp"
 #include "dialogs/briefkopf.hpp"
 #include "shell/AppStyle.hpp"
-#include "shell/CaseCatalogue.hpp"
+#include "core/CaseCatalogue.hpp"
 #include "shell/HelpWindow.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/Splash.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>

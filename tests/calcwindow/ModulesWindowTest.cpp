@@ -16,8 +16,8 @@
 #include "dialogs/kraft.hpp"
 #include "shell/Links.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ShellSettings.hpp"
-#include "shell/Translations.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>

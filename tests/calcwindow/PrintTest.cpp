@@ -5,12 +5,12 @@
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/Nutzung.hpp"
 #include "reports/ReportRenderer.hpp"
-#include "reports/ReportPreview.hpp"
+#include "dialogs/ReportPreview.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProgramFolder.hpp"
-#include "shell/Settings.hpp"
-#include "shell/ShellSettings.hpp"
-#include "shell/Translations.hpp"
+#include "core/ProgramFolder.hpp"
+#include "core/Settings.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>

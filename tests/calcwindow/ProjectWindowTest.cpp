@@ -8,9 +8,9 @@
 #include "bridge/ProductGroup.hpp"
 #include "calcwindow/berechnungform.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProjectFile.hpp"
-#include "shell/ShellSettings.hpp"
-#include "shell/Translations.hpp"
+#include "core/ProjectFile.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 #include "dialogs/briefkopf.hpp"
 #include "dialogs/projektdaten.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProgramFolder.hpp"
-#include "shell/Settings.hpp"
-#include "shell/ShellSettings.hpp"
-#include "shell/Translations.hpp"
+#include "core/ProgramFolder.hpp"
+#include "core/Settings.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
 
 #include <QAction>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "calcwindow/ResultListDelegate.hpp"
 #include "calcwindow/berechnungform.hpp"
-#include "shell/ShellSettings.hpp"
-#include "shell/Translations.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // the drawn pictures, and whatever settings files the test writes.
 #pragma once
 
-#include "shell/ProgramFolder.hpp"
+#include "core/ProgramFolder.hpp"
 
 #include <QDir>
 #include <QFile>

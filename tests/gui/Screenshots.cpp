@@ -9,8 +9,8 @@
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/Nutzung.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/Settings.hpp"
-#include "shell/ShellSettings.hpp"
+#include "core/Settings.hpp"
+#include "core/ShellSettings.hpp"
 #include "shell/Splash.hpp"
 #include "shell/hpform.hpp"
 

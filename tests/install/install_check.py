@@ -57,19 +57,33 @@ def main():
     prefix = os.path.join(scratch, "usr")
     program = os.path.join(prefix, "lib", "qel")
     try:
-        run([CMAKE, "--install", BUILD, "--prefix", prefix])
+        # Files someone left in the build's program folder are never packaged: the install
+        # copies the program's files by name and kind, not the folder.
+        strays = [os.path.join(PROGRAM_DIR, "left-by-a-test.txt"),
+                  os.path.join(PROGRAM_DIR, "pictures", "left-by-a-test.txt"),
+                  os.path.join(PROGRAM_DIR, "data_DBT", "old-copy.qdt.bak")]
+        for stray in strays:
+            with open(stray, "w") as f:
+                f.write("not part of the program\n")
+        try:
+            run([CMAKE, "--install", BUILD, "--prefix", prefix])
+        finally:
+            for stray in strays:
+                os.remove(stray)
+        for stray in strays:
+            installed = os.path.join(program, os.path.relpath(stray, PROGRAM_DIR))
+            check(not os.path.exists(installed), "a stray file was installed: " + installed)
 
-        # The program folder, whole: every entry of the build's program folder except what a
-        # run writes there, plus the marker and the shipped defaults from the sources.
+        # The program folder: every entry the program needs, and nothing a run writes there.
         for entry in sorted(os.listdir(PROGRAM_DIR)):
             if entry.lower() in NOT_SHIPPED or entry.startswith("."):
                 check(not os.path.exists(os.path.join(program, entry)),
                       "installed although a run or the build writes it: " + entry)
-            else:
-                check(os.path.exists(os.path.join(program, entry)), "not installed: " + entry)
         for entry in ("installation.ini", "QELBEREC.INI", "libQellib.so", "libQellang.so",
                       "data_DBT", "data_ACC", "DLM", "pictures/1_600.jpg", "security",
-                      "aliases.ini", "licenceUK.rtf"):
+                      "aliases.ini", "licenceUK.rtf", "talix/models.csv",
+                      "help/Germany/index.html", "catalogGermany/Berater.pdf",
+                      "catalogUSA/Berater.pdf", "pictures/sha", "pictures/acc"):
             check(os.path.exists(os.path.join(program, entry)), "missing in lib/qel: " + entry)
         with open(os.path.join(SOURCE, "data", "program", "QELBEREC.INI"), "rb") as f:
             shipped = f.read()

@@ -6,9 +6,9 @@
 #include "ShippedTables.hpp"
 
 #include "access/Password.hpp"
-#include "access/PasswordDigest.hpp"
+#include "core/PasswordDigest.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
 #include <QAction>

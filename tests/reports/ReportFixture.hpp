@@ -5,7 +5,7 @@
 
 #include "SampleReport.hpp"
 #include "reports/ReportInput.hpp"
-#include "shell/Translations.hpp"
+#include "core/Translations.hpp"
 
 #include <QDir>
 #include <QGuiApplication>

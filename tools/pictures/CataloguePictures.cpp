@@ -4,6 +4,7 @@
 // go to "sha", accessories (the accessory tables "accs*.csv") to "acc"; each file is named
 // exactly as the catalogue names it.
 #include "CataloguePictures.hpp"
+#include "Palette.hpp"
 
 #include <QDir>
 #include <QFile>
@@ -19,13 +20,13 @@
 
 namespace {
 
-const QColor kInk(30, 40, 55);
-const QColor kSteel(96, 125, 160);
+const QColor& kInk = palette::ink;
+const QColor& kSteel = palette::steel;
 const QColor kSteelLight(200, 214, 232);
 const QColor kStainless(215, 222, 228);
 const QColor kBlack(52, 56, 62);
-const QColor kBlue(25, 70, 125);
-const QColor kOrange(230, 120, 20);
+const QColor& kBlue = palette::blue;
+const QColor& kOrange = palette::orange;
 
 constexpr int kW = 480;
 constexpr int kH = 320;

@@ -7,7 +7,8 @@
 //   qel_pictures --catalogue <catalogue sources folder> <output folder>
 //   qel_pictures --check <catalogue sources folder> <pictures folder>
 #include "CataloguePictures.hpp"
-#include "shell/CaseCatalogue.hpp"
+#include "Palette.hpp"
+#include "core/CaseCatalogue.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,14 +26,14 @@
 
 namespace {
 
-const QColor kInk(30, 40, 55);
-const QColor kSteel(96, 125, 160);
+const QColor& kInk = palette::ink;
+const QColor& kSteel = palette::steel;
 const QColor kSteelLight(176, 196, 222);
 const QColor kForce(200, 30, 40);
 const QColor kMotion(20, 110, 60);
 const QColor kAbsorber(60, 64, 72);
-const QColor kTalix(230, 120, 20);
-const QColor kBlue(25, 70, 125);
+const QColor& kTalix = palette::orange;
+const QColor& kBlue = palette::blue;
 
 constexpr int kLandscapeW = 600;
 constexpr int kLandscapeH = 330;

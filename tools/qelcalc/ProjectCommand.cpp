@@ -7,8 +7,8 @@
 #include "bridge/EngineCall.hpp"
 #include "bridge/ProjectArguments.hpp"
 #include "bridge/Results.hpp"
-#include "shell/ProjectFile.hpp"
-#include "shell/Settings.hpp"
+#include "core/ProjectFile.hpp"
+#include "core/Settings.hpp"
 
 #include <QFileInfo>
 #include <QJsonArray>
