@@ -54,17 +54,7 @@ class ModulesWindowTest : public QObject {
     QStringList m_messages;
 
     void withCase(const QString& id, const std::function<void(Tberechform&)>& steps) {
-        bool ran = false;
-        Thauptformular::setModalRunner([&](QDialog& d) {
-            auto& f = static_cast<Tberechform&>(d);
-            f.show();
-            QApplication::processEvents();
-            steps(f);
-            ran = true;
-            f.hide();
-            return int(QDialog::Rejected);
-        });
-        m_main->pickCase(id);
+        const bool ran = inCalculationWindow([&] { m_main->pickCase(id); }, steps);
         QVERIFY2(ran, qPrintable(QStringLiteral("case %1 was not opened").arg(id)));
     }
     // The conditions of use are answered before every calculation of these tests.
