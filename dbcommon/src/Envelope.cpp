@@ -17,22 +17,30 @@ namespace {
 // Header of a sealed file; all numbers little-endian. The whole header is the associated data
 // of the encryption: changing any byte of it, the version included, fails authentication.
 //
-// Version 1 (64 bytes)                      Version 2 (80 bytes)
+// Version 1 (64 bytes)                      Versions 2 and 3 (80 bytes)
 //   0  magic "QELTABLE"        8              0  magic "QELTABLE"               8
-//   8  version 1               4              8  version 2                      4
-//   12 derivation 2            4              12 derivation 3                   4
-//   16 Argon2id passes         4              16 Argon2id passes                4
-//   20 Argon2id memory (KiB)   4              20 Argon2id memory (KiB)          4
+//   8  version 1               4              8  version 2 / 3                  4
+//   12 derivation 2            4              12 derivation 3 / 4               4
+//   16 Argon2id passes         4              16 Argon2id passes / 0            4
+//   20 Argon2id memory (KiB)   4              20 Argon2id memory (KiB) / 0      4
 //   24 file salt               16             24 salt of the password key       16
 //   40 nonce                   24             40 file salt                      16
 //                                             56 nonce                          24
 // The XChaCha20-Poly1305 ciphertext of the SQLite image (tag included) follows the header.
+//
+// Version 3 (written now) takes the password key from keyed BLAKE2b of the password and its
+// salt, a few microseconds. The passwords of this program's tables are read from pictures
+// shipped beside them, so a memory-hard derivation (Argon2id, 4 ms and 2 MiB per password and
+// process in versions 1 and 2) slows down nobody who has the program and only the program's
+// own start: the seal keeps a table from being read by a plain SQLite tool and refuses any
+// changed byte, and that needs a key, not a slow one.
 constexpr char kMagic[8] = {'Q', 'E', 'L', 'T', 'A', 'B', 'L', 'E'};
 constexpr char kSqliteMagic[16] = "SQLite format 3";
 
-constexpr uint32_t kVersion1 = 1, kVersion2 = 2;
+constexpr uint32_t kVersion1 = 1, kVersion2 = 2, kVersion3 = 3;
 constexpr uint32_t kDerivationPerFile = 2;     // version 1: Argon2id per file
 constexpr uint32_t kDerivationPerPassword = 3; // version 2: Argon2id per password + BLAKE2b
+constexpr uint32_t kDerivationKeyed = 4;       // version 3: BLAKE2b per password + BLAKE2b
 constexpr size_t kHeader1 = 64, kHeader2 = 80;
 
 // The only Argon2id settings accepted: the ones the store writes (version 1 wrote these too).
@@ -41,6 +49,7 @@ constexpr uint32_t kPasses = 1;
 constexpr uint32_t kMemoryKiB = 2048;
 
 constexpr char kFileKeyContext[] = "QELTABLE file key";
+constexpr char kPasswordKeyContext[] = "QELTABLE password key 3";
 
 void putU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -76,6 +85,11 @@ Key digest(const char* context, const uint8_t* salt, const std::string& password
                               password.size());
     crypto_generichash_final(&st, id.data(), id.size());
     return id;
+}
+
+// The password key of a version-3 file: keyed BLAKE2b of the password under `salt`.
+Key fastPasswordKey(const std::string& password, const Salt& salt) {
+    return digest(kPasswordKeyContext, salt.data(), password);
 }
 
 // Argon2id of the password under `salt`, once per process. Caller holds the mutex.
@@ -121,22 +135,28 @@ std::string readSealHeader(const uint8_t* head, size_t headSize, uint64_t fileSi
         info.headerSize = kHeader1;
     } else if (version == kVersion2 && derivation == kDerivationPerPassword) {
         info.headerSize = kHeader2;
+    } else if (version == kVersion3 && derivation == kDerivationKeyed) {
+        info.headerSize = kHeader2;
     } else {
         return "unknown file format version";
     }
-    if (getU32(head + 16) != kPasses || getU32(head + 20) != kMemoryKiB)
+    const bool argon = version != kVersion3;
+    if (getU32(head + 16) != (argon ? kPasses : 0) || getU32(head + 20) != (argon ? kMemoryKiB : 0))
         return "key-derivation settings this program does not write";
     if (headSize < info.headerSize ||
         fileSize < info.headerSize + crypto_aead_xchacha20poly1305_ietf_ABYTES + sizeof kSqliteMagic)
         return "damaged file";
     info.version = version;
     std::memcpy(info.passwordSalt.data(), head + 24, info.passwordSalt.size());
-    if (version == kVersion2) std::memcpy(info.fileSalt.data(), head + 40, info.fileSalt.size());
+    if (version != kVersion1)
+        std::memcpy(info.fileSalt.data(), head + 40, info.fileSalt.size());
     return {};
 }
 
 Key fileKey(const SealInfo& info, const std::string& password) {
     ensureSodium();
+    if (info.version == kVersion3)
+        return keyOfFile(fastPasswordKey(password, info.passwordSalt), info.fileSalt);
     Keys& k = keys();
     std::lock_guard lock(k.mutex);
     const Key pk = passwordKey(k, password, info.passwordSalt);
@@ -161,7 +181,7 @@ bool openSealed(const SealInfo& info, const Key& key, const std::vector<uint8_t>
 }
 
 void notePasswordSalt(const SealInfo& info, const std::string& password) {
-    if (info.version != kVersion2) return;
+    if (info.version != kVersion3) return;
     Keys& k = keys();
     std::lock_guard lock(k.mutex);
     k.writingSalts.try_emplace(digest("writing salt", nullptr, password), info.passwordSalt);
@@ -171,7 +191,7 @@ std::vector<uint8_t> seal(const std::vector<uint8_t>& plain, const std::string& 
                           SealInfo& info, Key& key) {
     ensureSodium();
     info = SealInfo{};
-    info.version = kVersion2;
+    info.version = kVersion3;
     info.headerSize = kHeader2;
     Keys& k = keys();
     {
@@ -185,15 +205,15 @@ std::vector<uint8_t> seal(const std::vector<uint8_t>& plain, const std::string& 
         }
         info.passwordSalt = it->second;
         randombytes_buf(info.fileSalt.data(), info.fileSalt.size());
-        key = keyOfFile(passwordKey(k, password, info.passwordSalt), info.fileSalt);
+        key = keyOfFile(fastPasswordKey(password, info.passwordSalt), info.fileSalt);
     }
     std::vector<uint8_t> out(kHeader2 + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES);
     uint8_t* h = out.data();
     std::memcpy(h, kMagic, sizeof kMagic);
-    putU32(h + 8, kVersion2);
-    putU32(h + 12, kDerivationPerPassword);
-    putU32(h + 16, kPasses);
-    putU32(h + 20, kMemoryKiB);
+    putU32(h + 8, kVersion3);
+    putU32(h + 12, kDerivationKeyed);
+    putU32(h + 16, 0);
+    putU32(h + 20, 0);
     std::memcpy(h + 24, info.passwordSalt.data(), info.passwordSalt.size());
     std::memcpy(h + 40, info.fileSalt.data(), info.fileSalt.size());
     uint8_t* nonce = h + 56;

@@ -2,11 +2,11 @@
 // The sealed envelope of an encrypted table file: its header, the keys and the authenticated
 // encryption of the SQLite image inside.
 //
-// Files of version 2 (written now) derive one password key per password and process with
-// Argon2id and each file's key from that password key and the file's own salt with keyed
-// BLAKE2b, so that opening many tables costs one slow derivation per password. Files of
-// version 1 (a key per file by Argon2id) still open. Only the derivation settings that the
-// store writes are accepted, before any derivation runs.
+// Files of version 3 (written now) derive the password key with keyed BLAKE2b of the password
+// and its salt, and each file's key from that password key and the file's own salt with keyed
+// BLAKE2b: microseconds, no memory. Files of version 2 (the password key by Argon2id, once per
+// password and process) and version 1 (a key per file by Argon2id) still open. Only the
+// derivation settings that the store wrote are accepted, before any derivation runs.
 #pragma once
 
 #include <array>
@@ -30,8 +30,8 @@ FileKind fileKindOf(const uint8_t* head, size_t size);
 // What the header of a sealed file says.
 struct SealInfo {
     uint32_t version = 0;
-    Salt passwordSalt{}; // version 1: the file's salt; version 2: the salt of the password key
-    Salt fileSalt{};     // version 2 only
+    Salt passwordSalt{}; // version 1: the file's salt; else the salt of the password key
+    Salt fileSalt{};     // versions 2 and 3
     size_t headerSize = 0;
 };
 

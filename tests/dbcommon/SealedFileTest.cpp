@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The sealed table files: one slow key derivation per password, files of the older scheme, and
+// The sealed table files: no slow key derivation for files written now, files of the older
+// schemes (Argon2id per file, Argon2id per password) that still open and are rewritten, and
 // hostile files (tampered headers, raised derivation settings, huge or foreign files, a plain
 // table in place of a sealed one) that must fail fast, with a message, and cost nothing twice.
 #include "Envelope.hpp"
@@ -74,13 +75,16 @@ protected:
     TestFolder dir;
 };
 
-TEST_F(SealedFileTest, NewFilesCarryVersionTwoAndShareOnePasswordKey) {
+TEST_F(SealedFileTest, NewFilesCarryVersionThreeAndDeriveNoSlowKey) {
     for (const char* name : {"Adjust", "Emergency", "Softcontact"})
         dbc::createTable(dir.path(), name, kPw, {{"article", "TEXT"}},
                          {{std::string(name)}});
     const auto head = readFile(recommend());
     ASSERT_GE(head.size(), 80u);
-    EXPECT_EQ(head[8], 2); // version mark
+    EXPECT_EQ(head[8], 3); // version mark
+    EXPECT_EQ(head[12], 4); // keyed BLAKE2b of the password
+    EXPECT_EQ(std::vector<uint8_t>(head.begin() + 16, head.begin() + 24),
+              std::vector<uint8_t>(8, 0)); // no Argon2id settings
     dbc::detail::clearCaches();
     letTheFileAge();
 
@@ -93,41 +97,63 @@ TEST_F(SealedFileTest, NewFilesCarryVersionTwoAndShareOnePasswordKey) {
              "where r.article = 'MC150'");
     q.open();
     EXPECT_EQ(q.text("article"), "Adjust");
-    // Four files, one password: one slow derivation.
-    EXPECT_EQ(dbc::detail::slowDerivationCount() - before, 1u);
+    // Four files, one password: not one slow derivation.
+    EXPECT_EQ(dbc::detail::slowDerivationCount(), before);
 }
 
-TEST_F(SealedFileTest, FileOfTheOlderSchemeOpensAndIsRewrittenInTheNewOne) {
-    // A file as the store wrote it before: a key per file by Argon2id, a 64-byte header.
-    const std::vector<uint8_t> plain = plainImage();
-    std::vector<uint8_t> file(64 + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES);
+// A file as the store wrote it before: version 1 (a key per file by Argon2id, a 64-byte
+// header) or version 2 (Argon2id per password, the file's key by keyed BLAKE2b of it).
+std::vector<uint8_t> sealOlder(int version, const std::vector<uint8_t>& plain) {
+    const size_t header = version == 1 ? 64 : 80;
+    std::vector<uint8_t> file(header + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES);
     std::memcpy(file.data(), "QELTABLE", 8);
-    putU32(file, 8, 1);
-    putU32(file, 12, 2);
+    putU32(file, 8, uint32_t(version));
+    putU32(file, 12, version == 1 ? 2 : 3);
     putU32(file, 16, 1);
     putU32(file, 20, 2048);
-    randombytes_buf(file.data() + 24, 16 + 24);
+    randombytes_buf(file.data() + 24, header - 24);
     uint8_t key[32];
-    ASSERT_EQ(crypto_pwhash(key, sizeof key, kPw.data(), kPw.size(), file.data() + 24, 1,
+    EXPECT_EQ(crypto_pwhash(key, sizeof key, kPw.data(), kPw.size(), file.data() + 24, 1,
                             2048 * 1024, crypto_pwhash_ALG_ARGON2ID13),
               0);
-    crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + 64, nullptr, plain.data(),
-                                               plain.size(), file.data(), 64, nullptr,
-                                               file.data() + 40, key);
-    writeFile(recommend(), file);
-    dbc::detail::clearCaches();
+    if (version == 2) {
+        uint8_t fileKey[32];
+        static const char context[] = "QELTABLE file key";
+        crypto_generichash_state st;
+        crypto_generichash_init(&st, key, sizeof key, sizeof fileKey);
+        crypto_generichash_update(&st, reinterpret_cast<const uint8_t*>(context),
+                                  sizeof context - 1);
+        crypto_generichash_update(&st, file.data() + 40, 16);
+        crypto_generichash_final(&st, fileKey, sizeof fileKey);
+        std::memcpy(key, fileKey, sizeof key);
+    }
+    crypto_aead_xchacha20poly1305_ietf_encrypt(file.data() + header, nullptr, plain.data(),
+                                               plain.size(), file.data(), header, nullptr,
+                                               file.data() + header - 24, key);
+    return file;
+}
 
-    EXPECT_EQ(readRows(), 4);
-    EXPECT_NE(failure("guess"), "");
+TEST_F(SealedFileTest, FilesOfTheOlderSchemesOpenAndAreRewrittenInTheNewOne) {
+    for (const int version : {1, 2}) {
+        SCOPED_TRACE(version);
+        createProducts(dir.path(), kPw);
+        writeFile(recommend(), sealOlder(version, plainImage()));
+        dbc::detail::clearCaches();
 
-    dbc::Query q;
-    q.setFolder(dir.path());
-    q.setPassword("Recommend", kPw);
-    q.setSql("update Recommend set w31 = 21 where article = 'MC150'");
-    EXPECT_EQ(q.execute(), 1);
-    EXPECT_EQ(readFile(recommend())[8], 2);
-    dbc::detail::clearCaches();
-    EXPECT_EQ(readRows(), 4);
+        const uint64_t before = dbc::detail::slowDerivationCount();
+        EXPECT_EQ(readRows(), 4);
+        EXPECT_EQ(dbc::detail::slowDerivationCount() - before, 1u);
+        EXPECT_NE(failure("guess"), "");
+
+        dbc::Query q;
+        q.setFolder(dir.path());
+        q.setPassword("Recommend", kPw);
+        q.setSql("update Recommend set w31 = 21 where article = 'MC150'");
+        EXPECT_EQ(q.execute(), 1);
+        EXPECT_EQ(readFile(recommend())[8], 3);
+        dbc::detail::clearCaches();
+        EXPECT_EQ(readRows(), 4);
+    }
 }
 
 struct HostileCase {
@@ -149,7 +175,7 @@ TEST_P(HostileFile, FailsBeforeAnyCostWithAMessage) {
     EXPECT_NE(message.find("\"Recommend\" cannot be opened"), std::string::npos) << message;
     EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
     EXPECT_EQ(dbc::lastError(), message);
-    if (std::string(GetParam().name) != "DowngradedVersionMark") {
+    if (std::string(GetParam().name).rfind("Downgraded", 0) != 0) {
         EXPECT_EQ(dbc::detail::slowDerivationCount(), before);
     }
 }
@@ -163,19 +189,47 @@ void patchU32(const std::string& path, size_t at, uint32_t value) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileFile,
     ::testing::Values(
-        HostileCase{"RaisedPasses", [](const std::string& p) { patchU32(p, 16, 16); },
+        // A header of the Argon2id scheme asking for more work than the store ever wrote.
+        HostileCase{"RaisedPasses",
+                    [](const std::string& p) {
+                        patchU32(p, 8, 2);
+                        patchU32(p, 12, 3);
+                        patchU32(p, 16, 16);
+                        patchU32(p, 20, 2048);
+                    },
                     "key-derivation settings"},
-        HostileCase{"RaisedMemory", [](const std::string& p) { patchU32(p, 20, 256 * 1024); },
+        HostileCase{"RaisedMemory",
+                    [](const std::string& p) {
+                        patchU32(p, 8, 2);
+                        patchU32(p, 12, 3);
+                        patchU32(p, 16, 1);
+                        patchU32(p, 20, 256 * 1024);
+                    },
                     "key-derivation settings"},
         HostileCase{"UnknownVersion", [](const std::string& p) { patchU32(p, 8, 9); },
                     "unknown file format version"},
-        // The version mark is part of what the key authenticates.
-        HostileCase{"DowngradedVersionMark",
+        // The version mark is part of what the key authenticates: a file made to look like one
+        // of an older scheme (with that scheme's settings) fails authentication.
+        HostileCase{"DowngradedToVersionOne",
                     [](const std::string& p) {
                         patchU32(p, 8, 1);
                         patchU32(p, 12, 2);
+                        patchU32(p, 16, 1);
+                        patchU32(p, 20, 2048);
                     },
                     "wrong password or damaged file"},
+        HostileCase{"DowngradedToVersionTwo",
+                    [](const std::string& p) {
+                        patchU32(p, 8, 2);
+                        patchU32(p, 12, 3);
+                        patchU32(p, 16, 1);
+                        patchU32(p, 20, 2048);
+                    },
+                    "wrong password or damaged file"},
+        // Argon2id settings in a file of the keyed scheme are refused.
+        HostileCase{"SettingsInVersionThree",
+                    [](const std::string& p) { patchU32(p, 16, 1); },
+                    "key-derivation settings"},
         HostileCase{"HeaderOnly",
                     [](const std::string& p) {
                         auto d = readFile(p);

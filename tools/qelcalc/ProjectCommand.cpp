@@ -42,8 +42,6 @@ constexpr Column kColumns[] = {
     {"price", &bridge::ResultRow::price},
 };
 
-void printLine(const QString& s) { std::fputs((s + u'\n').toLocal8Bit().constData(), stdout); }
-
 } // namespace
 
 ProjectOptions parseProjectCommand(int argc, char** argv) {
@@ -65,33 +63,40 @@ ProjectOptions parseProjectCommand(int argc, char** argv) {
 }
 
 int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o) {
+    const ProjectOutput r = projectOutput(api, o);
+    std::fputs(r.out.c_str(), stdout);
+    std::fputs(r.err.c_str(), stderr);
+    return r.status;
+}
+
+ProjectOutput projectOutput(const qelload::QellibApi& api, const ProjectOptions& o) {
+    ProjectOutput result;
+    const auto message = [&](const QString& text) {
+        result.err += "qelcalc: \"" + o.file + "\": " + text.toLocal8Bit().toStdString() + "\n";
+        result.status = 1;
+        return result;
+    };
+    const auto printLine = [&](const QString& s) {
+        result.out += (s + u'\n').toLocal8Bit().toStdString();
+    };
     const QString path = QString::fromLocal8Bit(o.file.c_str());
     // Numbers are read and shown with "." whatever the machine's locale.
     const QChar separator = QLatin1Char('.');
     const projectfile::ReadResult read = projectfile::readProject(path, separator);
-    if (!read.ok) {
-        std::fprintf(stderr, "qelcalc: \"%s\": %s\n", o.file.c_str(),
-                     read.error.toLocal8Bit().constData());
-        return 1;
-    }
+    if (!read.ok)
+        return message(read.error);
     const projectfile::Project& p = read.project;
-    if (projectfile::caseIdOf(p).isEmpty()) {
-        std::fprintf(stderr,
-                     "qelcalc: \"%s\": no project file (it names no case: Bewegung \"%s\", "
-                     "Masse \"%s\")\n",
-                     o.file.c_str(), p.Bewegung.toLocal8Bit().constData(),
-                     p.Masse.toLocal8Bit().constData());
-        return 1;
-    }
+    if (projectfile::caseIdOf(p).isEmpty())
+        return message(QStringLiteral("no project file (it names no case: Bewegung \"%1\", "
+                                      "Masse \"%2\")")
+                           .arg(p.Bewegung, p.Masse));
     // The settings file of the program folder, or of the user when the program is installed.
     const QString currency = settings::readPreferences(settings::openQelberec()).currency;
     bridge::ProjectCalculation c = bridge::projectCalculation(p, currency, separator);
     if (!c.inputs.checkMessages().isEmpty()) {
         QString complaints = c.inputs.checkMessages();
         complaints.replace(QChar(13), QChar(10));
-        std::fprintf(stderr, "qelcalc: \"%s\": the inputs are not complete:\n%s\n",
-                     o.file.c_str(), complaints.trimmed().toLocal8Bit().constData());
-        return 1;
+        return message(QStringLiteral("the inputs are not complete:\n") + complaints.trimmed());
     }
 
     api.Qeloldnew(0);
@@ -120,8 +125,8 @@ int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o) {
             rows.append(row);
         }
         doc[QStringLiteral("rows")] = rows;
-        std::fputs(QJsonDocument(doc).toJson(QJsonDocument::Indented).constData(), stdout);
-        return 0;
+        result.out = QJsonDocument(doc).toJson(QJsonDocument::Indented).toStdString();
+        return result;
     }
 
     printLine(QStringLiteral("project %1: case %2, category %3, environment %4: error code %5, "
@@ -146,7 +151,7 @@ int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o) {
     if (!p.Type.isEmpty())
         printLine(typeIndex >= 0 ? QStringLiteral("stored type %1: row %2 (*)").arg(p.Type).arg(typeIndex + 1)
                                  : QStringLiteral("stored type %1: not in the list").arg(p.Type));
-    return 0;
+    return result;
 }
 
 } // namespace qelcalc

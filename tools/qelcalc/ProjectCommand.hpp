@@ -26,4 +26,12 @@ ProjectOptions parseProjectCommand(int argc, char** argv);
 // that cannot be read, names no case or has incomplete inputs.
 int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o);
 
+// What runProjectCommand prints: the rows (or JSON document), the message and the status.
+struct ProjectOutput {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+ProjectOutput projectOutput(const qelload::QellibApi& api, const ProjectOptions& o);
+
 } // namespace qelcalc

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // qelcalc: batch calculations from the command line. Binds libQellib.so from its own folder at
 // run time, like the graphical program, and prints the result rows as a table or as JSON.
+#include "BatchLine.hpp"
 #include "CatalogueCommands.hpp"
 #include "NoFitReason.hpp"
 #ifdef QEL_PROJECT_COMMAND
@@ -9,7 +10,11 @@
 #include "QellibLoader.hpp"
 #include "Utf16.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +49,8 @@ const char* const kUsage =
     "  qelcalc stats SETTING LANG PRODGRP [NAME]  counts one use in data_stats/\n"
     "  qelcalc project FILE [--json]  the calculation a project file stores, with the rows\n"
     "                        the calculation window shows for it\n"
+    "  qelcalc batch [FILE|-]  one calculation per line of JSON (calc's options without\n"
+    "                        dashes, or a project file); one JSON result per line, in order\n"
     "  qelcalc vtoh V        drop height (m) for a speed V (m/s)\n"
     "  qelcalc htov H        speed (m/s) after a drop of H (m)\n"
     "  qelcalc force D1 D2 P cylinder force (N): piston D1, rod D2 (mm), pressure P (bar)\n"
@@ -240,7 +247,9 @@ RowLimits askLimits(const qelload::QellibApi& api, int32_t row) {
     return l;
 }
 
-int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
+// With `jsonOut` (a batch line) the JSON document goes there, not to standard output, and a
+// failure is only in its "failure".
+int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* jsonOut = nullptr) {
     const std::u16string caseId = qel::utf::toUtf16(o.caseId);
     const std::u16string env = qel::utf::toUtf16(*o.env);
     const std::u16string currency = qel::utf::toUtf16(o.currency);
@@ -267,10 +276,11 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
     if (o.accessories && failure.empty())
         failure = qelcalc::lastFailure(api);
     // Output first, then the failure on standard error and a status that says so.
-    const auto finish = [&failure] {
+    const auto finish = [&failure, jsonOut] {
         if (failure.empty())
             return 0;
-        std::fprintf(stderr, "qelcalc: %s\n", failure.c_str());
+        if (!jsonOut)
+            std::fprintf(stderr, "qelcalc: %s\n", failure.c_str());
         return qelcalc::kExitLibraryFailure;
     };
     std::vector<RowLimits> limits;
@@ -306,7 +316,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
         {"price", r.price},   {"price_web", r.priceWeb},
     };
 
-    if (o.json) {
+    if (o.json || jsonOut) {
         std::string out = "{\n  \"case\": " + jsonText(o.caseId) +
                           ",\n  \"category\": " + std::to_string(*o.category) +
                           ",\n  \"error\": " + std::to_string(r.error) +
@@ -350,7 +360,10 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
             out += "}";
         }
         out += rows ? "\n  ]\n}\n" : "]\n}\n";
-        std::fputs(out.c_str(), stdout);
+        if (jsonOut)
+            *jsonOut = std::move(out);
+        else
+            std::fputs(out.c_str(), stdout);
         return finish();
     }
 
@@ -392,6 +405,169 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o) {
     return finish();
 }
 
+// qelcalc batch: reads JSON Lines from a file or standard input and writes one JSON object per
+// line, in the input's order: calc's document (or the project command's) with the line's
+// number in front, or {"line": N, "input_error": "..."} for a line that cannot be calculated;
+// the batch goes on after a bad line.
+struct BatchOptions {
+    std::string file; // empty or "-": standard input
+};
+
+BatchOptions parseBatch(int argc, char** argv) {
+    BatchOptions b;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a != "-" && a.rfind("-", 0) == 0)
+            throw UsageError("unknown option \"" + a + "\"");
+        if (!b.file.empty())
+            throw UsageError("unexpected argument \"" + a + "\"");
+        b.file = a;
+    }
+    return b;
+}
+
+// A line longer than this is refused whole (no calculation needs more than a few hundred
+// characters).
+constexpr size_t kMaxBatchLine = 1 << 20;
+
+int runBatch(const qelload::QellibApi& api, const BatchOptions& b, FILE* in) {
+    using Clock = std::chrono::steady_clock;
+    struct stat st {};
+    const bool regularInput = fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode);
+    const long long inputSize = regularInput ? static_cast<long long>(st.st_size) : 0;
+    // A peer that talks line by line through a pipe sees every result at once; a file is
+    // written in blocks.
+    const bool flushEachLine = !regularInput;
+    const auto started = Clock::now();
+    auto nextProgress = started + std::chrono::seconds(2);
+    bool progressShown = false;
+    long long lineNumber = 0, calculated = 0, bad = 0, failed = 0, bytesRead = 0;
+    const auto progress = [&](bool last) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        std::string share;
+        if (inputSize > 0 && !last)
+            share = " (" + std::to_string(bytesRead * 100 / inputSize) + " % of the input)";
+        std::fprintf(stderr,
+                     "qelcalc batch: %lld line(s)%s, %lld calculated, %lld bad, %lld with a "
+                     "failure, %.1f s, %.0f lines/s\n",
+                     lineNumber, share.c_str(), calculated, bad, failed, seconds,
+                     seconds > 0 ? static_cast<double>(lineNumber) / seconds : 0.0);
+    };
+    const auto emit = [&](const std::string& object) {
+        std::fwrite(object.data(), 1, object.size(), stdout);
+        std::fputc('\n', stdout);
+        if (flushEachLine)
+            std::fflush(stdout);
+    };
+    const auto badLine = [&](const std::string& prefix, const std::string& why) {
+        ++bad;
+        emit(prefix + "\"input_error\": " + jsonText(why) + "}");
+    };
+
+    std::string line;
+    char chunk[8192];
+    bool tooLong = false, eof = false;
+    while (!eof) {
+        line.clear();
+        tooLong = false;
+        bool any = false;
+        while (true) {
+            if (!std::fgets(chunk, sizeof chunk, in)) {
+                eof = true;
+                break;
+            }
+            any = true;
+            const size_t n = std::strlen(chunk);
+            bytesRead += static_cast<long long>(n);
+            const bool ends = n > 0 && chunk[n - 1] == '\n';
+            if (!tooLong) {
+                line.append(chunk, ends ? n - 1 : n);
+                if (line.size() > kMaxBatchLine) {
+                    tooLong = true;
+                    line.clear();
+                }
+            }
+            if (ends)
+                break;
+        }
+        if (!any)
+            break;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string prefix = "{\"line\": " + std::to_string(lineNumber) + ", ";
+        if (tooLong) {
+            badLine(prefix, "the line is longer than " + std::to_string(kMaxBatchLine) +
+                                " characters");
+        } else if (line.find('\0') != std::string::npos) {
+            badLine(prefix, "a NUL character in the line");
+        } else {
+            try {
+                const qelcalc::BatchLine parsed = qelcalc::parseBatchLine(line);
+                std::vector<std::string> args{"qelcalc", parsed.command};
+                args.insert(args.end(), parsed.arguments.begin(), parsed.arguments.end());
+                std::vector<char*> argv;
+                for (std::string& a : args)
+                    argv.push_back(a.data());
+                argv.push_back(nullptr);
+                const int argc = static_cast<int>(args.size());
+                std::string json;
+                int status = 0;
+                if (parsed.command == "calc") {
+                    status = runCalc(api, parseCalc(argc, argv.data()), &json);
+                } else {
+#ifdef QEL_PROJECT_COMMAND
+                    qelcalc::ProjectOptions project;
+                    try {
+                        project = qelcalc::parseProjectCommand(argc, argv.data());
+                    } catch (const qelcalc::ProjectCommandError& e) {
+                        throw UsageError(e.what());
+                    }
+                    qelcalc::ProjectOutput out = qelcalc::projectOutput(api, project);
+                    if (out.status != 0) {
+                        std::string why = out.err;
+                        if (why.rfind("qelcalc: ", 0) == 0)
+                            why.erase(0, 9);
+                        while (!why.empty() && why.back() == '\n')
+                            why.pop_back();
+                        throw UsageError(why);
+                    }
+                    json = std::move(out.out);
+#else
+                    throw UsageError("project needs the program's classes (a build with the GUI)");
+#endif
+                }
+                const std::string compact = qelcalc::compactJson(json);
+                // The document is an object: the line's number goes in front of its first name.
+                emit(prefix + compact.substr(compact.size() > 1 && compact[0] == '{' ? 1 : 0));
+                ++calculated;
+                if (status != 0)
+                    ++failed;
+            } catch (const qelcalc::BatchLineError& e) {
+                badLine(prefix, e.what());
+            } catch (const UsageError& e) {
+                badLine(prefix, e.what());
+            }
+        }
+        if (Clock::now() >= nextProgress) {
+            progress(false);
+            progressShown = true;
+            nextProgress = Clock::now() + std::chrono::seconds(1);
+        }
+    }
+    std::fflush(stdout);
+    if (std::ferror(in)) {
+        std::fprintf(stderr, "qelcalc: batch input \"%s\" cannot be read to its end\n",
+                     b.file.empty() ? "-" : b.file.c_str());
+        return 1;
+    }
+    if (progressShown)
+        progress(true);
+    if (bad)
+        return 2;
+    return failed ? qelcalc::kExitLibraryFailure : 0;
+}
+
 std::vector<double> parseSmall(const std::string& cmd, int argc, char** argv) {
     std::vector<double> a;
     for (int i = 2; i < argc; ++i)
@@ -429,19 +605,29 @@ int main(int argc, char** argv) {
         }
         const bool catalogueCommand = cmd == "strokes" || cmd == "orders" || cmd == "stats";
         const bool projectCommand = cmd == "project";
-        if (cmd != "calc" && cmd != "vtoh" && cmd != "htov" && cmd != "force" && cmd != "vd" &&
+        if (cmd != "calc" && cmd != "batch" && cmd != "vtoh" && cmd != "htov" && cmd != "force" && cmd != "vd" &&
             !catalogueCommand && !projectCommand)
             throw UsageError("unknown command \"" + cmd + "\"");
         // Check the arguments before binding the library.
         CalcOptions options;
         std::vector<double> numbers;
         qelcalc::CatalogueCommand catalogue;
+        BatchOptions batch;
+        FILE* batchInput = stdin;
 #ifdef QEL_PROJECT_COMMAND
         qelcalc::ProjectOptions project;
 #endif
         if (cmd == "calc")
             options = parseCalc(argc, argv);
-        else if (projectCommand) {
+        else if (cmd == "batch") {
+            batch = parseBatch(argc, argv);
+            if (!batch.file.empty() && batch.file != "-") {
+                batchInput = std::fopen(batch.file.c_str(), "rb");
+                if (!batchInput)
+                    throw UsageError("batch input \"" + batch.file +
+                                     "\" cannot be opened: " + std::strerror(errno));
+            }
+        } else if (projectCommand) {
 #ifdef QEL_PROJECT_COMMAND
             try {
                 project = qelcalc::parseProjectCommand(argc, argv);
@@ -467,6 +653,8 @@ int main(int argc, char** argv) {
         }
         if (cmd == "calc")
             return runCalc(loader.api(), options);
+        if (cmd == "batch")
+            return runBatch(loader.api(), batch, batchInput);
         if (catalogueCommand)
             return qelcalc::runCatalogueCommand(loader.api(), catalogue);
 #ifdef QEL_PROJECT_COMMAND
