@@ -15,7 +15,7 @@ set(QEL_APP_ID example.qel_daempfer.qelprog)
 
 # Programs and libraries as targets, so that `cmake --install --strip` and the package strip them.
 set(QEL_INSTALL_TARGETS)
-foreach(target qelprog qelcalc Qellib Qellang Qellangdb)
+foreach(target qelprog qelcalc QelcalcProject Qellib Qellang Qellangdb)
     if(TARGET ${target})
         list(APPEND QEL_INSTALL_TARGETS ${target})
     endif()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// qelcalc project FILE [--json]: reads a project file with the program's project reader, builds
-// the stored calculation as the calculation window does after opening it, and prints the rows
-// the window's result list shows, with their values in SI units.
+// The project module of qelcalc (libQelcalcProject.so): reads a project file with the program's
+// project reader, builds the stored calculation as the calculation window does after opening
+// it, and gives the rows the window's result list shows, with their values in SI units.
 #include "ProjectCommand.hpp"
 
 #include "bridge/EngineCall.hpp"
@@ -15,7 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace qelcalc {
 
@@ -44,32 +45,9 @@ constexpr Column kColumns[] = {
 
 } // namespace
 
-ProjectOptions parseProjectCommand(int argc, char** argv) {
-    ProjectOptions o;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--json")
-            o.json = true;
-        else if (a.rfind("--", 0) == 0)
-            throw ProjectCommandError("unknown option \"" + a + "\"");
-        else if (o.file.empty())
-            o.file = a;
-        else
-            throw ProjectCommandError("unexpected argument \"" + a + "\"");
-    }
-    if (o.file.empty())
-        throw ProjectCommandError("project needs a project file");
-    return o;
-}
+namespace {
 
-int runProjectCommand(const qelload::QellibApi& api, const ProjectOptions& o) {
-    const ProjectOutput r = projectOutput(api, o);
-    std::fputs(r.out.c_str(), stdout);
-    std::fputs(r.err.c_str(), stderr);
-    return r.status;
-}
-
-ProjectOutput projectOutput(const qelload::QellibApi& api, const ProjectOptions& o) {
+ProjectOutput calculateProject(const qelload::QellibApi& api, const ProjectOptions& o) {
     ProjectOutput result;
     const auto message = [&](const QString& text) {
         result.err += "qelcalc: \"" + o.file + "\": " + text.toLocal8Bit().toStdString() + "\n";
@@ -154,4 +132,40 @@ ProjectOutput projectOutput(const qelload::QellibApi& api, const ProjectOptions&
     return result;
 }
 
+} // namespace
+
 } // namespace qelcalc
+
+namespace {
+
+char* copyOut(const std::string& s) {
+    char* p = static_cast<char*>(std::malloc(s.size() + 1));
+    if (p)
+        std::memcpy(p, s.c_str(), s.size() + 1);
+    return p;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int
+QelcalcProject(const qelload::QellibApi* api, const char* file, int json, char** out, char** err) {
+    if (out)
+        *out = nullptr;
+    if (err)
+        *err = nullptr;
+    qelcalc::ProjectOutput r;
+    try {
+        if (!api || !file)
+            throw std::invalid_argument("no library or no file given");
+        r = qelcalc::calculateProject(*api, qelcalc::ProjectOptions{file, json != 0});
+    } catch (const std::exception& e) {
+        r = {1, {}, std::string("qelcalc: ") + e.what() + "\n"};
+    } catch (...) {
+        r = {1, {}, "qelcalc: an unexpected fault ended the project command\n"};
+    }
+    if (out)
+        *out = copyOut(r.out);
+    if (err)
+        *err = copyOut(r.err);
+    return r.status;
+}

@@ -4,9 +4,7 @@
 #include "BatchLine.hpp"
 #include "CatalogueCommands.hpp"
 #include "NoFitReason.hpp"
-#ifdef QEL_PROJECT_COMMAND
 #include "ProjectCommand.hpp"
-#endif
 #include "QellibLoader.hpp"
 #include "Utf16.hpp"
 
@@ -516,7 +514,6 @@ int runBatch(const qelload::QellibApi& api, const BatchOptions& b, FILE* in) {
                 if (parsed.command == "calc") {
                     status = runCalc(api, parseCalc(argc, argv.data()), &json);
                 } else {
-#ifdef QEL_PROJECT_COMMAND
                     qelcalc::ProjectOptions project;
                     try {
                         project = qelcalc::parseProjectCommand(argc, argv.data());
@@ -533,9 +530,6 @@ int runBatch(const qelload::QellibApi& api, const BatchOptions& b, FILE* in) {
                         throw UsageError(why);
                     }
                     json = std::move(out.out);
-#else
-                    throw UsageError("project needs the program's classes (a build with the GUI)");
-#endif
                 }
                 const std::string compact = qelcalc::compactJson(json);
                 // The document is an object: the line's number goes in front of its first name.
@@ -614,9 +608,7 @@ int main(int argc, char** argv) {
         qelcalc::CatalogueCommand catalogue;
         BatchOptions batch;
         FILE* batchInput = stdin;
-#ifdef QEL_PROJECT_COMMAND
         qelcalc::ProjectOptions project;
-#endif
         if (cmd == "calc")
             options = parseCalc(argc, argv);
         else if (cmd == "batch") {
@@ -628,15 +620,11 @@ int main(int argc, char** argv) {
                                      "\" cannot be opened: " + std::strerror(errno));
             }
         } else if (projectCommand) {
-#ifdef QEL_PROJECT_COMMAND
             try {
                 project = qelcalc::parseProjectCommand(argc, argv);
             } catch (const qelcalc::ProjectCommandError& e) {
                 throw UsageError(e.what());
             }
-#else
-            throw UsageError("project needs the program's classes (a build with the GUI)");
-#endif
         } else if (catalogueCommand) {
             try {
                 catalogue = qelcalc::parseCatalogueCommand(cmd, argc, argv);
@@ -657,10 +645,8 @@ int main(int argc, char** argv) {
             return runBatch(loader.api(), batch, batchInput);
         if (catalogueCommand)
             return qelcalc::runCatalogueCommand(loader.api(), catalogue);
-#ifdef QEL_PROJECT_COMMAND
         if (projectCommand)
             return qelcalc::runProjectCommand(loader.api(), project);
-#endif
         return runSmall(loader.api(), cmd, numbers);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "qelcalc: %s\n%s", e.what(), kUsage);
