@@ -80,6 +80,7 @@ def main():
                 check(not os.path.exists(os.path.join(program, entry)),
                       "installed although a run or the build writes it: " + entry)
         for entry in ("installation.ini", "QELBEREC.INI", "libQellib.so", "libQellang.so",
+                      "libQelcalcProject.so",
                       "data_DBT", "data_ACC", "DLM", "pictures/1_600.jpg", "security",
                       "aliases.ini", "licenceUK.rtf", "talix/models.csv",
                       "help/Germany/index.html", "catalogGermany/Berater.pdf",
