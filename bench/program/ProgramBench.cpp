@@ -214,8 +214,8 @@ int main(int argc, char** argv) {
     std::printf("First calculation in a fresh process against the tenth (CPU time of the "
                 "calling thread, median of %d)\n",
                 runs);
-    std::printf("%-16s %10s %10s %8s %8s   %12s %8s\n", "family", "first ms", "tenth ms", "ratio",
-                "faults", "no warm-up ms", "ratio");
+    std::printf("%-16s %10s %10s %8s %8s   %12s %8s %11s\n", "family", "first ms", "tenth ms",
+                "ratio", "faults", "no warm-up ms", "ratio", "penalty ms");
     for (const Family& f : kFamilies) {
         std::vector<double> cold, tenth, warmed, faults;
         for (int r = 0; r < runs; ++r) {
@@ -230,13 +230,15 @@ int main(int argc, char** argv) {
             tenth.push_back(double(b) / 1e6);
         }
         const double t = median(tenth);
-        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f\n", f.name, median(warmed), t,
-                    median(warmed) / t, median(faults), median(cold), median(cold) / t);
+        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f %11.3f\n", f.name,
+                    median(warmed), t, median(warmed) / t, median(faults), median(cold),
+                    median(cold) / t, median(cold) - t);
     }
     std::printf("(goal: first at most 3 times the tenth. \"first\": the program's path, after the "
                 "catalogue warm-up that qelprog runs on a worker thread once its window is shown; "
                 "\"faults\": fresh pages the first call touched. \"no warm-up\": a process that "
-                "calculates at once, as qelcalc does, which also derives the catalogue's keys)\n\n");
+                "calculates at once, as qelcalc does, which also derives the catalogue's keys; \"penalty\": "
+                "its first call's CPU time above the tenth, goal at most 3 ms)\n\n");
 
     std::vector<double> programWall, emptyWall, programCpu, emptyCpu, programAll, emptyAll;
     std::vector<double> programBound;
