@@ -53,7 +53,10 @@ QStringList fetchOrderBy(const QellibApi& api, bool talix) {
         return {};
     QelStringList* l = qel::abi::newStringList();
     fn(l);
-    return takeStringList(l);
+    QStringList keys = takeStringList(l);
+    if (keys.size() > kMaxSortOrders)
+        keys.resize(kMaxSortOrders);
+    return keys;
 }
 
 } // namespace bridge

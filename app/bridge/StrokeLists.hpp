@@ -38,7 +38,11 @@ private:
 // box is emptied (Korvanter, Quon and the clamping group).
 std::optional<int> strokeListKind(int groupCode, bool emergencyStop);
 
-// The sort-order texts (translation keys) of the shock absorbers or of the Talix dampers.
+// A sort-order menu holds at most nine entries.
+inline constexpr int kMaxSortOrders = 9;
+
+// The sort-order texts (translation keys) of the shock absorbers or of the Talix dampers; the
+// first kMaxSortOrders of what the library returns.
 QStringList fetchOrderBy(const QellibApi& api, bool talix);
 
 } // namespace bridge

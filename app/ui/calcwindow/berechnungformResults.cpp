@@ -104,6 +104,11 @@ void Tberechform::buildResults() {
         }
         resultListClicked();
     });
+    // A double click opens the product information of the entry its first click chose.
+    connect(m_stdtypen, &QListWidget::itemDoubleClicked, this, [this] {
+        if (m_actTypenInfo->isEnabled())
+            openTypeInfo();
+    });
     connect(m_stdtypen, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row + 1 == m_chosenRow || !m_stdtypen->hasFocus())
             return;

@@ -47,7 +47,7 @@ void Tberechform::buildProjectCommands() {
 
 void Tberechform::setProjectTexts() {
     m_actProjektdaten->setText(TranslateKey(u"c_Projektdaten"));
-    m_actProjektdaten->setToolTip(TranslateKey(u"c_Projektdaten"));
+    m_actProjektdaten->setToolTip(TranslateKey(u"h_Projektdaten"));
     m_mDienste->setTitle(TranslateKey(u"c_Dienste"));
     m_miBriefkopf->setText(TranslateKey(u"c_BriefkopfAdresseDefinieren"));
     m_miLogo->setText(TranslateKey(u"c_FirmenlogoIntegrieren"));

@@ -15,9 +15,87 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Twips to the document's length unit (pixels at 96 per inch).
+qreal fromTwips(int twips) { return twips / 20.0 * 96.0 / 72.0; }
+
+Qt::Alignment alignmentOf(RtfAlign a) {
+    switch (a) {
+    case RtfAlign::Centre:
+        return Qt::AlignHCenter;
+    case RtfAlign::Right:
+        return Qt::AlignRight;
+    case RtfAlign::Justify:
+        return Qt::AlignJustify;
+    case RtfAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QTextCharFormat charFormatOf(const RtfCharFormat& f) {
+    QTextCharFormat c;
+    c.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    c.setFontItalic(f.italic);
+    c.setFontUnderline(f.underline);
+    c.setFontPointSize(f.halfPoints / 2.0);
+    return c;
+}
+
+} // namespace
+
+void fillTextDocument(QTextDocument& document, const RtfDocument& rtf) {
+    document.clear();
+    QTextCursor cursor(&document);
+    QTextList* list = nullptr;
+    RtfListKind listKind = RtfListKind::None;
+    bool first = true;
+    for (const RtfParagraph& p : rtf.paragraphs) {
+        QTextBlockFormat block;
+        block.setAlignment(alignmentOf(p.format.align));
+        block.setRightMargin(fromTwips(p.format.rightIndent));
+        block.setTopMargin(fromTwips(p.format.spaceBefore));
+        block.setBottomMargin(fromTwips(p.format.spaceAfter));
+        if (p.list == RtfListKind::None) {
+            // A hanging first line that carries no marker starts at the left indent.
+            block.setLeftMargin(fromTwips(p.format.leftIndent));
+            block.setTextIndent(fromTwips(p.format.firstIndent));
+        }
+        const QTextCharFormat firstFormat =
+            p.runs.isEmpty() ? QTextCharFormat() : charFormatOf(p.runs.front().format);
+        if (first)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block, firstFormat);
+        cursor.setBlockCharFormat(firstFormat);
+        first = false;
+        if (p.list == RtfListKind::None) {
+            list = nullptr;
+        } else if (list && listKind == p.list) {
+            list->add(cursor.block());
+        } else {
+            // The list's indent is the item's, or one step for an item written without one.
+            QTextListFormat lf;
+            lf.setStyle(p.list == RtfListKind::Numbered ? QTextListFormat::ListDecimal
+                                                         : QTextListFormat::ListDisc);
+            lf.setIndent(std::max(1, (p.format.leftIndent + 360) / 720));
+            list = cursor.createList(lf);
+            listKind = p.list;
+        }
+        for (const RtfRun& r : p.runs)
+            cursor.insertText(r.text, charFormatOf(r.format));
+    }
+}
 
 TOKBottomDlgNutzung::TOKBottomDlgNutzung(bool accepted, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("OKBottomDlgNutzung"));
@@ -94,7 +172,8 @@ void TOKBottomDlgNutzung::loadConditions() {
                     MsgKind::Information, mbOK);
         return;
     }
-    m_text->setPlainText(rtfToPlainText(rtf));
+    fillTextDocument(*m_text->document(), parseRtf(rtf));
+    m_text->moveCursor(QTextCursor::Start);
 }
 
 void TOKBottomDlgNutzung::colourAcceptance() {
@@ -109,6 +188,11 @@ void TOKBottomDlgNutzung::print() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    printTo(printer);
+}
+
+void TOKBottomDlgNutzung::printTo(QPrinter& printer) const {
+    printer.setDocName(QStringLiteral("Conditions of Use"));
     printer.setPageMargins(QMarginsF(25.4, 25.4, 19.05, 25.4), QPageLayout::Millimeter);
     m_text->document()->print(&printer);
 }

@@ -3,12 +3,20 @@
 // ("licence<CountryCode>.rtf" in the program folder) and records whether the user accepts them.
 #pragma once
 
+#include "core/RtfText.hpp"
+
 #include <QDialog>
 
 class QCheckBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
+class QTextDocument;
 class QTextEdit;
+
+// Fills `document` with the paragraphs of a rich-text document: headings and bold, italic and
+// underlined runs in their sizes, alignment, indents and spacing, list items as lists.
+void fillTextDocument(QTextDocument& document, const RtfDocument& rtf);
 
 class TOKBottomDlgNutzung : public QDialog {
     Q_OBJECT
@@ -20,6 +28,9 @@ public:
     bool accepted() const;
     // Path of the conditions file of a country.
     static QString conditionsFile(const QString& countryCode);
+    // Prints the conditions as shown, with the margins of the printed conditions (one inch at
+    // the left, top and bottom, three quarters at the right), as "Conditions of Use".
+    void printTo(QPrinter& printer) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
