@@ -9,6 +9,7 @@
 #include "calcwindow/berechnungform.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProjectFile.hpp"
+#include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 #include "shell/hpform.hpp"
@@ -242,6 +243,30 @@ private slots:
             QVERIFY(f.findChild<QLabel*>(QStringLiteral("Stw1"))->text().startsWith(u"442"));
         }));
         shellSettings().DataUnit = 1;
+    }
+
+    // The user's unit choices outlive the program run; they are not the country's start units.
+    void unitChoicesAreKeptForTheNextStart() {
+        const auto stored = [] {
+            return settings::readUnitSystems(settings::openSettingsIni(), shellSettings().CountryCode);
+        };
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            action(f, "miTechnicalData")->trigger();
+            QCOMPARE(stored().dataUnit, 2);
+            QCOMPARE(stored().strokeUnit, 1); // each choice on its own
+            action(f, "miHubVorwahl")->trigger();
+            QCOMPARE(stored().strokeUnit, 2);
+        }));
+        // The next window (and the next start) begins with them.
+        QVERIFY(withCase(QStringLiteral("2"), [&](Tberechform& f) {
+            QVERIFY(action(f, "miTechnicalData")->isChecked());
+            QVERIFY(action(f, "miHubVorwahl")->isChecked());
+            action(f, "miTechnicalData")->trigger();
+            action(f, "miHubVorwahl")->trigger();
+        }));
+        QCOMPARE(stored().dataUnit, 1);
+        QCOMPARE(stored().strokeUnit, 1);
+        QCOMPARE(shellSettings().DataUnit, 1);
     }
 
     void inchStrokesListTheInchEntries() {

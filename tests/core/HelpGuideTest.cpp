@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 const QString kGuide = QStringLiteral(R"(<html><body><h1>Guide</h1>
@@ -126,6 +128,46 @@ TEST_P(ShippedGuide, IsCompleteAndFindsItsPictures) {
         EXPECT_TRUE(QFileInfo::exists(QFileInfo(path).dir().filePath(src))) << src.toStdString();
     }
     EXPECT_EQ(pictures, 21); // every case of the catalogue
+}
+
+// The units section says what the program does: both choices kept for the next start, and the
+// units it starts in before any choice, imperial in the USA only.
+TEST_P(ShippedGuide, UnitsSectionSaysTheChoiceIsKeptAndWhereItStartsImperial) {
+    struct Wording {
+        const char* country;
+        std::vector<const char*> phrases;
+    };
+    const Wording wordings[] = {
+        {"Germany", {"merkt sich beide Einstellungen", "beim nächsten Start",
+                     "startet es in zölligen Einheiten, wenn das Land USA", "metrischen Einheiten für jedes andere Land"}},
+        {"UK", {"remembers both choices", "starts with them next time",
+                "starts in imperial units when the country is the USA", "metric units for every other country"}},
+        {"USA", {"remembers both choices", "starts with them next time",
+                 "starts in imperial units when the country is the USA", "metric units for every other country"}},
+        {"France", {"retient les deux choix", "au prochain démarrage",
+                    "démarre en unités impériales lorsque le pays est les", "unités métriques pour tout autre pays"}},
+    };
+    const QString path = QStringLiteral(QEL_PROGRAM_DIR "/help/%1/index.html").arg(QLatin1String(GetParam()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QString html = QString::fromUtf8(f.readAll());
+    const qsizetype from = html.indexOf(QStringLiteral("<a name=\"units\">"));
+    const qsizetype to = html.indexOf(QStringLiteral("<a name="), from + 1);
+    ASSERT_GE(from, 0);
+    // The section's text with its lines joined.
+    const QString section =
+        html.mid(from, to - from).replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const Wording& w : wordings) {
+        if (QLatin1String(w.country) != QLatin1String(GetParam()))
+            continue;
+        for (const char* phrase : w.phrases)
+            EXPECT_TRUE(section.contains(QString::fromUtf8(phrase))) << phrase;
+    }
+    HelpGuide g;
+    g.parse(html);
+    const QList<HelpIndexEntry> usa = g.search(QStringLiteral("USA"));
+    ASSERT_FALSE(usa.isEmpty());
+    EXPECT_EQ(usa.front().anchor, QStringLiteral("units"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Countries, ShippedGuide,
