@@ -118,6 +118,10 @@ private slots:
                 menus << a->menu()->objectName();
             QCOMPARE(menus, QStringList({QStringLiteral("mDatei"), QStringLiteral("mDienste"),
                                          QStringLiteral("mEinstellungen"), QStringLiteral("mInfo")}));
+            // The project data button says what it is for.
+            QAction* projekt = f.findChild<QAction*>(QStringLiteral("ToolButton3"));
+            QCOMPARE(projekt->text(), TranslateKey(u"c_Projektdaten"));
+            QCOMPARE(projekt->toolTip(), TranslateKey(u"h_Projektdaten"));
         });
     }
 
@@ -170,6 +174,30 @@ private slots:
                      qPrintable(g_opened[0]));
             QVERIFY(QFileInfo(g_opened[0]).isFile());
             QVERIFY(m_messages.isEmpty());
+        });
+    }
+
+    void doubleClickOnAResultOpensItsProductInformation() {
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            calculate(f);
+            QListWidget* l = list(f);
+            QVERIFY(l->count() > 1);
+            m_messages.clear();
+            const QPoint second = l->visualItemRect(l->item(1)).center();
+            // A single click shows the entry and opens nothing.
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, second);
+            QCOMPARE(l->currentRow(), 1);
+            QVERIFY(g_opened.isEmpty());
+            QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, second);
+            QCOMPARE(l->currentRow(), 1);
+            QCOMPARE(g_opened.size(), 1);
+            QVERIFY2(g_opened[0].endsWith(u".pdf"), qPrintable(g_opened[0]));
+            QVERIFY(m_messages.isEmpty());
+            // The document of the tool button for the same entry.
+            trigger(f, "actTypenInfo");
+            QCOMPARE(g_opened.size(), 2);
+            QCOMPARE(g_opened[1], g_opened[0]);
         });
     }
 
