@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The project data, letterhead and logo windows with their settings file: remembered values,
-// field limits, key filters, the letterhead switch and a read-only settings file.
+// field limits, key filters, the letterhead switch and a read-only settings file; the frame
+// every auxiliary window shares.
+#include "dialogs/Accessories.hpp"
 #include "dialogs/IntegrierLogo.hpp"
+#include "dialogs/Reibwert.hpp"
 #include "dialogs/briefkopf.hpp"
+#include "dialogs/geschw.hpp"
+#include "dialogs/kraft.hpp"
 #include "dialogs/projektdaten.hpp"
+#include "shell/Links.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/Settings.hpp"
@@ -11,12 +17,38 @@
 #include "core/Translations.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QStringList g_opened; // addresses opened through the desktop
+
+bool recordOpen(const QString& target) {
+    g_opened << target;
+    return true;
+}
+
+} // namespace
 
 class ProjectWindowsTest : public QObject {
     Q_OBJECT
@@ -194,6 +226,67 @@ private slots:
         QVERIFY(b.isVisible()); // Enter was dropped, not taken as the default button
         QTest::keyClick(e, Qt::Key_Backspace);
         QCOMPARE(e->text(), QStringLiteral("1"));
+    }
+
+    // Every auxiliary window wears the same frame: the menu "Info" last with "Info über", the
+    // maker's logo link at the right of the menu bar and the status bar with time and date.
+    void everyAuxiliaryWindowHasTheCommonFrame() {
+        const TranslationTable saved = currentTranslations();
+        currentTranslations().assign(
+            {QStringLiteral("c_Info"), QStringLiteral("c_InfoUeber"), QStringLiteral("h_VerbindungWebPage")},
+            {QStringLiteral("Info"), QStringLiteral("Info über"), QStringLiteral("Zur Webseite")});
+        setUrlOpener(&recordOpen);
+        const CalculatorContext context{QStringLiteral("2"), 1, 0, QStringLiteral("m/s")};
+        const std::vector<std::pair<const char*, std::function<QDialog*()>>> windows = {
+            {"project data", [] { return new Tprojektform; }},
+            {"letterhead", [] { return new Tbriefkopfform; }},
+            {"logo", [] { return new TfrmIntegrierLogo; }},
+            {"drive force", [&] { return new Tkraftform(context); }},
+            {"speed", [&] { return new Tgeschwform(context); }},
+            {"friction", [] { return new TfrmReibwert; }},
+            {"accessories", [] { return new TfrmAccessories; }},
+        };
+        for (const auto& [name, make] : windows) {
+            g_opened.clear();
+            std::unique_ptr<QDialog> w(make());
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            // Info is the last menu, "Info über" its entry.
+            const QList<QAction*> menus = w->findChild<QMenuBar*>()->actions();
+            QVERIFY2(menus.size() >= 2, name);
+            QCOMPARE(menus.back()->text(), QStringLiteral("Info"));
+            QMenu* info = menus.back()->menu();
+            QVERIFY2(info && info->actions().size() == 1, name);
+            QCOMPARE(info->actions().front()->objectName(), QStringLiteral("miInfoUeber"));
+            QCOMPARE(info->actions().front()->text(), QStringLiteral("Info über"));
+            // It shows the information window modally.
+            QString shown;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    shown = QString::fromLatin1(modal->metaObject()->className());
+                    modal->close();
+                }
+            });
+            info->actions().front()->trigger();
+            QCOMPARE(shown, QStringLiteral("TSplashForm"));
+            // The logo opens the maker's web site.
+            auto* logo = w->findChild<QLabel*>(QStringLiteral("Imagelogo"));
+            QVERIFY2(logo && logo->isVisible(), name);
+            QCOMPARE(logo->toolTip(), QStringLiteral("Zur Webseite"));
+            QTest::mouseClick(logo, Qt::LeftButton);
+            QCOMPARE(g_opened, QStringList{kMakerWebSite});
+            // The status bar: time and date.
+            auto* bar = w->findChild<QStatusBar*>(QStringLiteral("StatusBar"));
+            QVERIFY2(bar && bar->isVisible(), name);
+            const QString time = bar->findChild<QLabel*>(QStringLiteral("sbPanel1"))->text();
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(time).hasMatch(),
+                     qPrintable(time));
+            QVERIFY(qAbs(QTime::fromString(time, QStringLiteral("hh:mm")).secsTo(QTime::currentTime())) < 120);
+            QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("sbPanel2"))->text(),
+                     QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        }
+        setUrlOpener(nullptr);
+        currentTranslations() = saved;
     }
 
     void logoTakesOverOnlyAfterAChange() {

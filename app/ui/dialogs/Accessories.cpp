@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Accessories.hpp"
 
+#include "WindowFrame.hpp"
 #include "reports/ReportInput.hpp"
-#include "shell/InformationWindow.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
@@ -125,17 +125,12 @@ void showPicture(QLabel* label, const QString& file) {
 TfrmAccessories::TfrmAccessories(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAccessories"));
     setModal(true);
-    auto* outer = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    m_datei = bar->addMenu(QStringLiteral("Datei"));
+    auto* frame = new WindowFrame(this);
+    auto* outer = new QVBoxLayout(frame->content());
+    m_datei = frame->addMenu("mDatei");
     m_miBeenden = m_datei->addAction(QString());
     m_miBeenden->setObjectName(QStringLiteral("miBeenden"));
     connect(m_miBeenden, &QAction::triggered, this, &QDialog::accept);
-    m_info = bar->addMenu(QStringLiteral("Info"));
-    m_miInfoUeber = m_info->addAction(QString());
-    m_miInfoUeber->setObjectName(QStringLiteral("miInfoUeber"));
-    connect(m_miInfoUeber, &QAction::triggered, this, [this] { showInformationWindow(this); });
-    outer->setMenuBar(bar);
 
     m_lblCaption = new QLabel(this);
     m_lblCaption->setObjectName(QStringLiteral("lblCaption"));
@@ -256,8 +251,6 @@ void TfrmAccessories::FormActivate() {
     setWindowTitle(TranslateKey(u"c_Zubehoer"));
     m_datei->setTitle(TranslateKey(u"c_Datei"));
     m_miBeenden->setText(TranslateKey(u"c_Beenden"));
-    m_info->setTitle(TranslateKey(u"c_Info"));
-    m_miInfoUeber->setText(TranslateKey(u"c_InfoUeber"));
     m_lblZubehoer->clear();
     showPicture(m_imgTyp, pictureFile(QStringLiteral("sha"), m_shapePicture));
     m_imgZubehoer->clear();

@@ -49,9 +49,7 @@ private:
     int m_tabelle = 0; // table shown, 1-based
     QString m_shapePicture;
     QMenu* m_datei = nullptr;
-    QMenu* m_info = nullptr;
     QAction* m_miBeenden = nullptr;
-    QAction* m_miInfoUeber = nullptr;
     QLabel* m_lblCaption = nullptr;
     QLabel* m_lblTypCaption = nullptr;
     QLabel* m_lblTyp = nullptr;

@@ -1,22 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The common frame of the auxiliary calculators and the friction table: menu "Datei" (take
-// over, close without taking over) and "Info", the buttons "Übernehmen" and "Abbrechen", the
-// maker's logo link and a status bar with time and date. A window built on it puts its fields
-// into body(); it closes with Accepted when its value is taken over.
+// The common frame of the auxiliary calculators and the friction table: the window frame
+// (menu "Info", the maker's logo link, status bar with time and date) with the menu "Datei"
+// (take over, close without taking over) and the buttons "Übernehmen" and "Abbrechen". A
+// window built on it puts its fields into body(); it closes with Accepted when its value is
+// taken over.
 #pragma once
 
 #include <QDialog>
 
 class QAction;
-class QFormLayout;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QStatusBar;
-class QTimer;
 class QVBoxLayout;
+class WindowFrame;
 
 class CalculatorFrame : public QDialog {
     Q_OBJECT
@@ -30,7 +28,7 @@ public:
 protected:
     // The area for the window's own widgets.
     QVBoxLayout* body() const { return m_body; }
-    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenuBar* menuBar() const;
     // A field of a calculator: at most 8 characters, only digits and "," or "." (entered as the
     // machine's separator); any other key beeps, pasted text with other characters is refused.
     QLineEdit* newField(const char* objectName, bool readOnly = false);
@@ -41,22 +39,14 @@ protected:
     virtual void takeOver();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    QMenuBar* m_menuBar = nullptr;
+    WindowFrame* m_frame = nullptr;
     QMenu* m_datei = nullptr;
-    QMenu* m_info = nullptr;
     QAction* m_miWerteUebernehmen = nullptr;
     QAction* m_miBeendenOhneUebernahme = nullptr;
-    QAction* m_miInfoUeber = nullptr;
     QVBoxLayout* m_body = nullptr;
     QPushButton* m_uebernehmen = nullptr;
     QPushButton* m_abbrechen = nullptr;
-    QLabel* m_logo = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    QLabel* m_time = nullptr;
-    QLabel* m_date = nullptr;
-    QTimer* m_clock = nullptr;
     bool m_replaying = false; // a replaced separator key is being delivered
 };

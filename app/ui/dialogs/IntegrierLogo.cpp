@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "IntegrierLogo.hpp"
 
+#include "WindowFrame.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/Settings.hpp"
@@ -26,10 +27,9 @@ constexpr const char16_t* kLabels[5] = {u"c_GraphikDatei", u"c_AbstandLinks", u"
 
 TfrmIntegrierLogo::TfrmIntegrierLogo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfrmIntegrierLogo"));
-    auto* top = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    top->setMenuBar(menu);
-    QMenu* datei = menu->addMenu(QString());
+    auto* frame = new WindowFrame(this);
+    auto* top = new QVBoxLayout(frame->content());
+    QMenu* datei = frame->addMenu("mDatei");
     m_miChoose = datei->addAction(QString(), this, &TfrmIntegrierLogo::chooseFile);
     m_miChoose->setObjectName(QStringLiteral("miGraphikFestlegen"));
     m_miTakeOver = datei->addAction(QString(), this, &TfrmIntegrierLogo::takeOver);

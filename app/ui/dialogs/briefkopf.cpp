@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "briefkopf.hpp"
 
+#include "WindowFrame.hpp"
 #include "bridge/Assign.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/Settings.hpp"
@@ -48,15 +49,14 @@ void written(bool ok, const QString& path, QStringView message) {
 
 Tbriefkopfform::Tbriefkopfform(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Tbriefkopfform"));
-    auto* top = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    top->setMenuBar(menu);
-    QMenu* datei = menu->addMenu(QString());
+    auto* frame = new WindowFrame(this);
+    auto* top = new QVBoxLayout(frame->content());
+    QMenu* datei = frame->addMenu("mDatei");
     datei->addAction(QString(), this, [this] { save(); })
         ->setObjectName(QStringLiteral("miSpeichernUndZurueck"));
     datei->addAction(QString(), this, &QDialog::reject)
         ->setObjectName(QStringLiteral("miBeendenOhneSpeichern"));
-    QMenu* dienste = menu->addMenu(QString());
+    QMenu* dienste = frame->addMenu("mDienste");
     auto* group = new QActionGroup(this);
     m_miIndividual = dienste->addAction(QString(), this, &Tbriefkopfform::useIndividual);
     m_miIndividual->setObjectName(QStringLiteral("miIndividualBriefkopf"));

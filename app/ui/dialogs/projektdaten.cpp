@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "projektdaten.hpp"
 
+#include "WindowFrame.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/Settings.hpp"
 #include "core/Translations.hpp"
@@ -68,17 +69,14 @@ bool& Tprojektform::firstActivationPending() {
 
 Tprojektform::Tprojektform(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Tprojektform"));
-    auto* top = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    top->setMenuBar(menu);
-    QMenu* datei = menu->addMenu(QStringLiteral("Datei"));
-    datei->setObjectName(QStringLiteral("mDatei"));
+    auto* frame = new WindowFrame(this);
+    auto* top = new QVBoxLayout(frame->content());
+    QMenu* datei = frame->addMenu("mDatei");
     datei->addAction(QStringLiteral("Werte übernehmen"), this, &QDialog::accept)
         ->setObjectName(QStringLiteral("miWerteUebernehmen"));
     datei->addAction(QStringLiteral("Beenden ohne Übernahme"), this, &QDialog::reject)
         ->setObjectName(QStringLiteral("miBeendenOhneUebernahme"));
-    QMenu* dienste = menu->addMenu(QStringLiteral("Dienste"));
-    dienste->setObjectName(QStringLiteral("mDienste"));
+    QMenu* dienste = frame->addMenu("mDienste");
     dienste->addAction(QStringLiteral("Neueingabe"), this, &Tprojektform::clearAll)
         ->setObjectName(QStringLiteral("miNeueingabe"));
     dienste->addAction(QStringLiteral("Werte speichern"), this, &Tprojektform::rememberValues)
