@@ -3,9 +3,9 @@
 // headings, bold words, paragraphs and bullet list; a country without a document.
 #include "dialogs/Nutzung.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/ProgramFolder.hpp"
-#include "shell/ShellSettings.hpp"
-#include "shell/Translations.hpp"
+#include "core/ProgramFolder.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
 
 #include <QDir>
 #include <QFile>
