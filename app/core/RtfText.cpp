@@ -65,6 +65,7 @@ private:
     RtfDocument m_doc;
     RtfParagraph m_current;
     QString m_marker;
+    RtfParagraphFormat m_textFormat; // in force where the current paragraph's text was read
 };
 
 void Reader::text(const Group& g, const QString& s) {
@@ -74,6 +75,7 @@ void Reader::text(const Group& g, const QString& s) {
         m_marker += s;
         return;
     }
+    m_textFormat = g.para;
     if (!m_current.runs.isEmpty() && m_current.runs.back().format == g.chr)
         m_current.runs.back().text += s;
     else
@@ -234,7 +236,11 @@ RtfDocument Reader::read(const QByteArray& rtf) {
         }
     }
     if (!m_current.runs.isEmpty() || !m_marker.isEmpty()) {
-        endParagraph(stack.back());
+        // Text after the last \par keeps the format it was written in, even where the
+        // document closes its groups first.
+        Group last = stack.back();
+        last.para = m_textFormat;
+        endParagraph(last);
         m_doc.lastParagraphOpen = true;
     }
     return std::move(m_doc);
