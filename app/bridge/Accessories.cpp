@@ -73,7 +73,12 @@ AccessoryGrid::AccessoryGrid(QString name, const std::vector<AccessoryRecord>& r
     for (const AccessoryRecord& r : records) {
         std::array<QString, kAccessoryColumns> row;
         row[AccArticle] = r.article;
-        row[AccDescription] = expand ? expand(r.description) : r.description;
+        // The catalogue writes its descriptions in German; the translation tables carry each
+        // one as "acc_<article>" in every language.
+        const QString translated = QStringLiteral("acc_") + r.article;
+        row[AccDescription] = currentTranslations().contains(translated) ? TranslateKey(translated)
+                              : expand                                   ? expand(r.description)
+                                                                         : r.description;
         row[AccNote] = r.code == u"1" ? texts.recommended
                        : r.code == u"0" ? QString()
                                         : texts.specialType;

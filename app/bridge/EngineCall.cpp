@@ -2,8 +2,11 @@
 #include "EngineCall.hpp"
 
 #include "core/LibraryBinder.hpp"
+#include "core/Translations.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace bridge {
 
@@ -68,5 +71,44 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
     }
     return answer;
 }
+
+ResultRow knownLoadFigures(const QellibApi& api, EngineArguments args, int dataUnit) {
+    constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+    ResultRow out;
+    for (double* v : {&out.W1, &out.W2, &out.W3, &out.util, &out.W4, &out.utilHour,
+                      &out.impactSpeed, &out.effectiveMass, &out.supportForce, &out.decelTime,
+                      &out.deceleration, &out.angle})
+        *v = kUnknown;
+    const int c = args.category;
+    if (c != 0 && c != 1 && c != 2 && c != 4)
+        return out;
+    // Two strokes far apart in the window's stroke unit.
+    ResultTable first, second;
+    args.stroke = 10;
+    runCalculation(api, args, dataUnit, first);
+    args.stroke = 50;
+    runCalculation(api, args, dataUnit, second);
+    const ResultRow& a = first.row(1);
+    const ResultRow& b = second.row(1);
+    // A product found at a given stroke (not expected when none fits "Auto") says nothing about
+    // the load alone.
+    const QString special = TranslateKey(u"sondertype");
+    if (a.designation != special || b.designation != special)
+        return out;
+    const auto same = [&](double x, double y) { return x == y && std::isfinite(x) ? x : kUnknown; };
+    out.W1 = same(a.W1, b.W1);
+    out.W2 = same(a.W2, b.W2);
+    out.W3 = same(a.W3, b.W3);
+    out.W4 = same(a.W4, b.W4);
+    out.impactSpeed = same(a.impactSpeed, b.impactSpeed);
+    out.effectiveMass = same(a.effectiveMass, b.effectiveMass);
+    out.supportForce = same(a.supportForce, b.supportForce);
+    out.decelTime = same(a.decelTime, b.decelTime);
+    out.deceleration = same(a.deceleration, b.deceleration);
+    out.angle = same(a.angle, b.angle);
+    return out;
+}
+
+bool figureKnown(double v) { return std::isfinite(v); }
 
 } // namespace bridge

@@ -44,4 +44,13 @@ struct EngineAnswer {
 EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& args, int dataUnit,
                             ResultTable& table);
 
+// The figures of a load that nothing fits, as far as they do not depend on a product: the
+// engine computes the load at two given strokes (its given-stroke row), and a figure that is the
+// same at both belongs to the load; the others need a product's stroke and are NaN, as are the
+// utilisations. Groups without a given-stroke row (profile dampers, damping plates, clamping)
+// know no figure. The engine's last calculation is the second probe afterwards.
+ResultRow knownLoadFigures(const QellibApi& api, EngineArguments args, int dataUnit);
+// Whether a figure of knownLoadFigures() is known.
+bool figureKnown(double v);
+
 } // namespace bridge

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "Results.hpp"
 
+#include "Assign.hpp"
 #include "CalcArguments.hpp"
 #include "ProductGroup.hpp"
 #include "Units.hpp"
 #include "core/IniFile.hpp"
 #include "core/Settings.hpp"
+#include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 
 #include <cmath>
@@ -344,7 +346,7 @@ QString TechnicalText(const QString& key, const ProductInfoLists& lists, int ind
         return index >= 0 && index < l.size() ? l[index] : QString();
     };
     if (k == u"p_Gewinde" || k == u"p_durchgehendesGewinde")
-        return TranslateKey(k) + u' ' + at(ProductInfoLists::lbProductsGewinde);
+        return TranslateKey(k) + u' ' + inLanguageNumbers(at(ProductInfoLists::lbProductsGewinde));
     if (k == u"t_durchmesser") {
         if (imperialCalcWindow)
             return TranslateKey(k) + u' ' + at(ProductInfoLists::lbProductsGewinde_NA) +
@@ -353,6 +355,13 @@ QString TechnicalText(const QString& key, const ProductInfoLists& lists, int ind
                QStringLiteral(" mm");
     }
     if (k == u"c_Hub") {
+        // The stroke converted from its millimetres like every imperial value (the nominal inch
+        // stroke of the catalogue is a rounded size: 1 for 25 mm).
+        const std::optional<double> mm = parseDecimal(at(ProductInfoLists::lbProductsHub), QLatin1Char('.'));
+        if (imperialCalcWindow && mm)
+            return TranslateKey(k) + u' ' +
+                   formatFixed(*mm / 25.4, 2, countryLocale(shellSettings().CountryCode).decimalPoint().at(0)) +
+                   u' ' + units::UnitText(units::TextCategory::MillimetreLength, units::kImperial);
         if (imperialCalcWindow)
             return TranslateKey(k) + u' ' + at(ProductInfoLists::lbProductsHub_NA) +
                    QStringLiteral(" inches");
@@ -400,6 +409,19 @@ ChosenRowDisplay showChosenRow(ResultTable& table, const ChosenRowInput& in) {
         d.values[static_cast<size_t>(v)] = formatWhole(shown(v, metric));
     };
     const auto empty = [&](int v) { d.values[static_cast<size_t>(v)] = QString(); };
+    // A deceleration time that would read "0.0 s" (a few milliseconds) shows in milliseconds.
+    const auto putDecelTime = [&](double seconds) {
+        const QString unit = in.layout->rows[static_cast<size_t>(stt)].unit;
+        const bool ms = seconds > 0 && std::fabs(shown(stt, seconds)) < 0.05 &&
+                        (unit == u"s" || unit == u"sec");
+        if (ms) {
+            d.values[static_cast<size_t>(stt)] = formatFixed(seconds * 1000, 0, in.separator);
+            d.decelTimeUnit = QStringLiteral("ms");
+        } else {
+            put(stt, seconds, 1);
+            d.decelTimeUnit = unit;
+        }
+    };
 
     const bool special = in.chosenEntry == TranslateKey(u"sondertype");
     if (special) {
@@ -425,7 +447,10 @@ ChosenRowDisplay showChosenRow(ResultTable& table, const ChosenRowInput& in) {
             put(stalpha, r.angle, 1);
         }
         putWhole(stq, r.supportForce);
-        put(stt, r.decelTime, isAbsorberGroup(g) ? 1 : 0);
+        if (isAbsorberGroup(g))
+            putDecelTime(r.decelTime);
+        else
+            put(stt, r.decelTime, 0);
         put(sta, r.deceleration, 1);
         if (clamping) {
             empty(sta);
@@ -465,7 +490,7 @@ ChosenRowDisplay showChosenRow(ResultTable& table, const ChosenRowInput& in) {
             put(stw4prozent, r.utilHour, 1);
             put(stme, r.effectiveMass, 1);
             putWhole(stq, r.supportForce);
-            put(stt, r.decelTime, 1);
+            putDecelTime(r.decelTime);
             put(sta, r.deceleration, 1);
         }
         if (clamping)

@@ -116,6 +116,9 @@ struct ChosenRowInput {
 struct ChosenRowDisplay {
     // Text of each value label (Stw1 .. stalpha); nullopt: the label is not written.
     std::array<std::optional<QString>, kPanelRows> values;
+    // Unit of the deceleration time: milliseconds where seconds would round to zero, else the
+    // layout's unit; nullopt: the label is not written.
+    std::optional<QString> decelTimeUnit;
     // Visibility of the impact-angle row and of the "m max" heading; nullopt: unchanged (the
     // theoretical values of a given stroke leave both as they were).
     std::optional<bool> angleRowVisible;

@@ -55,6 +55,7 @@ Preferences readPreferences(const IniFile& ini) {
     Preferences p;
     p.fixedCatalog = ini.readString(kEinstellungen, kFesterKatalog, QString());
     p.infoPrint = ini.readBool(kEinstellungen, kInfoDruck, true);
+    p.offerTable = onOnlyIfYes(ini, kEinstellungen, kAngebotstabelle, QStringLiteral("no"));
     p.currency = ini.readString(kEinstellungen, kWaehrung, kDefaultCurrency);
     p.updateURL = ini.readString(kEinstellungen, kUpdateURL, kDefaultUpdateURL);
     p.updateFile = ini.readString(kEinstellungen, kUpdateFile, kDefaultUpdateFile);
@@ -62,6 +63,10 @@ Preferences readPreferences(const IniFile& ini) {
 }
 
 bool writeInfoPrint(IniFile& ini, bool on) { return ini.writeBool(kEinstellungen, kInfoDruck, on); }
+
+bool writeOfferTable(IniFile& ini, bool on) {
+    return writeYesNo(ini, kEinstellungen, kAngebotstabelle, on);
+}
 
 const QStringList& letterheadKeys() {
     static const QStringList keys = {

@@ -34,6 +34,7 @@ IniFile openSettingsIni();
 inline const QString kEinstellungen = QStringLiteral("Einstellungen");
 inline const QString kFesterKatalog = QStringLiteral("FesterKatalog");
 inline const QString kInfoDruck = QStringLiteral("InfoDruck");
+inline const QString kAngebotstabelle = QStringLiteral("Angebotstabelle");
 inline const QString kWaehrung = QStringLiteral("Waehrung");
 inline const QString kUpdateURL = QStringLiteral("updateURL");
 inline const QString kUpdateFile = QStringLiteral("updateFile");
@@ -77,13 +78,16 @@ bool writeYesNo(IniFile& ini, const QString& section, const QString& key, bool o
 struct Preferences {
     QString fixedCatalog;                 // FesterKatalog, default empty
     bool infoPrint = true;                // InfoDruck, default true
+    bool offerTable = false;              // Angebotstabelle "yes": the offer table prints
     QString currency = kDefaultCurrency;  // Waehrung, default "EUR"
     QString updateURL = kDefaultUpdateURL;
     QString updateFile = kDefaultUpdateFile;
 };
 Preferences readPreferences(const IniFile& ini);
-// Writes InfoDruck (the only preference the program writes).
+// Writes InfoDruck.
 bool writeInfoPrint(IniFile& ini, bool on);
+// Writes Angebotstabelle ("yes" or "no").
+bool writeOfferTable(IniFile& ini, bool on);
 
 // ---- letterheads: [Briefkopf] (the user's) and [Briefkopfstandard] (the maker's) ----
 struct Letterhead {

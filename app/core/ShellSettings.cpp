@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 ShellSettings& shellSettings() {
     static ShellSettings s;
@@ -29,6 +30,7 @@ ShellSettings readStartupSettings(const QString& folder, const QString& settings
         const settings::Preferences p = settings::readPreferences(qelberec);
         s.fixedCatalog = p.fixedCatalog;
         s.infoPrint = p.infoPrint;
+        s.offerTable = p.offerTable;
         s.currency = p.currency;
         for (const IniFile* file : {&qelberec, &settingsIni})
             if (!file->error().isEmpty())
@@ -53,4 +55,23 @@ ShellSettings readStartupSettings(const QString& folder, const QString& settings
         ResolveFolderSetting(qelberec.readString(settings::kBilder, settings::kPfad, QString()),
                              dir.filePath(QStringLiteral("pictures")), folder);
     return s;
+}
+
+QLocale countryLocale(const QString& countryCode) {
+    if (countryCode == u"Germany")
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (countryCode == u"France")
+        return QLocale(QLocale::French, QLocale::France);
+    if (countryCode == u"USA")
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+QString inLanguageNumbers(const QString& text) {
+    const QString point = countryLocale(shellSettings().CountryCode).decimalPoint();
+    if (point == u",")
+        return text;
+    static const QRegularExpression decimalComma(QStringLiteral("(\\d),(\\d)"));
+    QString t = text;
+    return t.replace(decimalComma, QStringLiteral("\\1") + point + QStringLiteral("\\2"));
 }

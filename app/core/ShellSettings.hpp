@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ struct ShellSettings {
     QString currency = QStringLiteral("EUR");
     QString fixedCatalog;                       // catalogue document for catalogue pages
     bool infoPrint = true;                      // info print of the calculation window
+    bool offerTable = false;                    // the customer sheet prints the offer table
     QString PictureFolder;                      // case, accessory and product pictures; ends in '/'
     QString CatalogFolder;                      // catalogue documents and "Berater.pdf"; ends in '/'
     bool ownTypesShown = true;                  // own type designations in results
@@ -47,6 +49,13 @@ struct ShellSettings {
 
 // The one instance of the running program.
 ShellSettings& shellSettings();
+
+// The number and date format of a country's language (Germany de_DE, France fr_FR, USA en_US,
+// every other country en_GB).
+QLocale countryLocale(const QString& countryCode);
+// A catalogue text with decimal commas ("M27x1,5") in the number format of the current
+// country's language ("M27x1.5" in English).
+QString inLanguageNumbers(const QString& text);
 
 // Reads the start-up settings from the two files of `settingsFolder` (`folder`, the program
 // folder, when empty; steps of the start-up that touch settings): currency "EUR" and unit systems 1 first, then country, preferences, updater

@@ -32,6 +32,7 @@ struct ReportAccessory {
     QString option;       // type extension built into the designation; empty for most
     QString pictureName;  // picture of the "acc" folder
     bool chosen = false;  // the choice column reads the text of c_ja
+    QString price;        // price text of the accessory grid (the catalogue's number)
 };
 
 // The environment options of the window: each option's caption and whether it is ticked.
@@ -73,10 +74,22 @@ struct ReportInput {
     double utilisationHour = 0;  // per hour, %
     bool hourUtilisationShown = false;
     QString eyeCatcher;          // note label of the chosen row
+    // Nothing fits (the special type is chosen): the values that need a product read "–" and
+    // no gauge is drawn.
+    bool noFit = false;
+    // "Info Druck": the prints carry the note of the chosen row (environment and operating
+    // conditions); unchecked, they leave it out (a no-fit reason always prints).
+    bool infoPrint = true;
     bool ownTypeShown = false;   // own designation shown (own types on and one defined)
     QString ownType;             // text of Steigenetypen
     std::array<QString, 3> ownTypeNotes; // Hinweis1..3 of the type's own section
     bool imperial = false;       // the window shows imperial units (technical text)
+
+    // ---- offer table of the customer sheet (setting Angebotstabelle, off by default) ----
+    bool offerTable = false;
+    QString currency;            // of every price
+    double price = 99999;        // unit price of the chosen type; 99999: no price (on request)
+    int quantity = 1;            // absorbers of the calculation
 
     // ---- accessories (the chosen row's list) ----
     bool accessoriesOffered = false; // the accessory command is shown
@@ -89,7 +102,7 @@ struct ReportInput {
     ProjectData project;
 
     // ---- letterhead ----
-    settings::Letterhead sender; // [Briefkopf] or [Briefkopfstandard], as chosen
+    settings::Letterhead sender; // [Briefkopf] or the standard letterhead, as chosen
     settings::SenderPosition senderA{88, 0};
     settings::SenderPosition senderT{0, 323};
     settings::LetterheadPicture logo;
@@ -100,8 +113,12 @@ struct ReportInput {
     QLocale locale;              // the language of the print: the date's form
 };
 
+// The maker's standard letterhead in the language of the program: the same name, address and
+// contact data as the information window and the catalogue documents (translation texts).
+settings::Letterhead standardLetterhead();
+
 // Fills the letterhead part of `in` from the settings file: the user's letterhead when
-// `individual` is set, else the standard one; the sender positions (defaults of the prints) and
+// `individual` is set, else the standard one (standardLetterhead()); the sender positions (defaults of the prints) and
 // the logo with its file resolved against `programFolder`.
 void readLetterheadSettings(ReportInput& in, const IniFile& ini, bool individual,
                             const QString& programFolder);

@@ -166,6 +166,16 @@ QByteArray reportPdf(const Report& report) {
     return buffer.data();
 }
 
+QStringList reportTexts(const Report& report) {
+    QStringList out;
+    for (const ReportPage& page : report.pages)
+        for (const ReportField& f : page.fields)
+            if (f.visible && (f.kind == FieldKind::Text || f.kind == FieldKind::Memo) &&
+                !f.text.trimmed().isEmpty())
+                out << f.text;
+    return out;
+}
+
 bool saveReportPdf(const Report& report, const QString& path) {
     const QByteArray pdf = reportPdf(report);
     if (pdf.isEmpty())

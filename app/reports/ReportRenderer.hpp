@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -22,5 +23,8 @@ void renderPage(const ReportPage& page, QPainter& p);
 QByteArray reportPdf(const Report& report);
 // Writes the report as a PDF file; false when the file cannot be written.
 bool saveReportPdf(const Report& report, const QString& path);
+// Every text the report prints (visible text and memo fields), each as it must read whole in
+// the rendered page.
+QStringList reportTexts(const Report& report);
 
 } // namespace reports

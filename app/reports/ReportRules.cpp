@@ -95,6 +95,17 @@ std::vector<AddressLine> senderLines(const settings::Letterhead& l, bool twoPage
     };
 }
 
+QString referenceText(const ProjectData& p) {
+    return p.Bezug.trimmed().isEmpty() ? QString()
+                                       : TranslateKey(u"c_Bezug") + QStringLiteral(": ") + p.Bezug;
+}
+
+QString projectText(const ProjectData& p, size_t count) {
+    const QString lines = joinLines(p.projectLines, count);
+    return lines.trimmed().isEmpty() ? QString()
+                                     : TranslateKey(u"c_Projekt") + QStringLiteral(": ") + lines;
+}
+
 QString environmentLine(const ReportInput& in, bool twoPage) {
     const int g = in.groupCode;
     if (bridge::isTalixOrQuon(g))
@@ -170,6 +181,48 @@ QString printedType(const QString& type) {
     return type;
 }
 
+Offer offerOf(const ReportInput& in) {
+    Offer o;
+    const QString onRequest = TranslateKey(u"c_OfferOnRequest");
+    const auto money = [&](double v) { return in.locale.toString(v, 'f', 2) + u' ' + in.currency; };
+    const auto known = [](double v) { return std::isfinite(v) && v >= 0 && v < 99999; };
+    bool complete = true;
+    double sum = 0;
+    const auto add = [&](const QString& article, const QString& description, double price) {
+        OfferLine l;
+        l.position = QString::number(o.lines.size() + 1);
+        l.article = article;
+        l.description = description;
+        l.quantity = QString::number(in.quantity);
+        if (known(price)) {
+            l.unitPrice = money(price);
+            l.total = money(price * in.quantity);
+            sum += price * in.quantity;
+        } else {
+            l.unitPrice = l.total = onRequest;
+            complete = false;
+        }
+        o.lines.push_back(l);
+    };
+    const AccessoryOutcome acc = applyAccessories(in, in.chosenEntry);
+    add(acc.type, productText(in, in.chosenEntry).highlight, in.price);
+    if (in.accessoriesOffered && !specialTypeListed(in))
+        for (const ReportAccessory& a : in.accessories)
+            if (a.chosen) {
+                bool ok = false;
+                const double p = a.price.trimmed().toDouble(&ok);
+                add(a.article, a.description, ok ? p : 99999);
+            }
+    o.sum = complete ? money(sum) : onRequest;
+    return o;
+}
+
+QString noteText(const ReportInput& in) {
+    if (in.eyeCatcher.trimmed().isEmpty() || !(in.infoPrint || in.noFit))
+        return {};
+    return TranslateKey(u"HinweisText") + QStringLiteral(": ") + in.eyeCatcher;
+}
+
 bool specialTypeListed(const ReportInput& in) {
     return in.firstEntry == TranslateKey(u"sondertype");
 }
@@ -204,10 +257,26 @@ AccessoryOutcome applyAccessories(const ReportInput& in, const QString& type) {
 
 // ---- ReportInput helpers ----
 
+settings::Letterhead standardLetterhead() {
+    settings::Letterhead l;
+    l.Name = TranslateKey(u"lh_Name");
+    l.Name1 = TranslateKey(u"lh_Name1");
+    l.Namea = TranslateKey(u"lh_Namea");
+    l.Abteilung = TranslateKey(u"lh_Abteilung");
+    l.Strasse = TranslateKey(u"lh_Strasse");
+    l.PLZ = TranslateKey(u"lh_PLZ");
+    l.Ort = TranslateKey(u"lh_Ort");
+    l.Telefon = TranslateKey(u"phonenumber");
+    l.Telefax = TranslateKey(u"faxnumber");
+    l.Email = TranslateKey(u"emailaddress");
+    l.Internet = TranslateKey(u"Homepage");
+    return l;
+}
+
 void readLetterheadSettings(ReportInput& in, const IniFile& ini, bool individual,
                             const QString& folder) {
-    in.sender = settings::readLetterhead(
-        ini, individual ? settings::kBriefkopf : settings::kBriefkopfstandard);
+    in.sender = individual ? settings::readLetterhead(ini, settings::kBriefkopf)
+                           : standardLetterhead();
     in.senderA = settings::readOfferPosition(ini, 88, 0);
     in.senderT = settings::readTechnicalPosition(ini, 0, 323);
     in.logo = settings::readLetterheadPicture(ini);

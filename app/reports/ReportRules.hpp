@@ -62,6 +62,11 @@ template <size_t N> QString joinLines(const std::array<QString, N>& lines, size_
     return out.join(u'\n');
 }
 
+// The project's reference with its label ("Reference: ..."); empty without a reference.
+QString referenceText(const ProjectData& p);
+// The first `count` project lines, the first with the label "Project: " in front.
+QString projectText(const ProjectData& p, size_t count);
+
 // ---- lines of the case ----
 // The environment line. `twoPage`: the report's rule (stainless steel for every absorber
 // group); otherwise the sheets' rule (not for Korvanter, and the pressure as "4bar"/"6bar").
@@ -97,6 +102,23 @@ AccessoryOutcome applyAccessories(const ReportInput& in, const QString& type);
 QString withOption(const QString& type, const QString& option);
 // "KR50EUM-B-880" prints as "KR50EUM-880" and "KR50M-B-880" as "KR50M-880".
 QString printedType(const QString& type);
+
+// ---- the offer table ----
+// One line of the offer: the chosen type or a chosen accessory, with its quantity and prices.
+struct OfferLine {
+    QString position, article, description, quantity, unitPrice, total;
+};
+struct Offer {
+    std::vector<OfferLine> lines;
+    QString sum;         // the total of the lines; "on request" when a price is missing
+};
+// The offer of the chosen type and its chosen accessories (one of each per absorber), prices in
+// the currency of the input in the print's number format; a missing price reads "on request".
+Offer offerOf(const ReportInput& in);
+
+// The note field of the prints: "Note: " and the note of the chosen row, when "Info Druck" is
+// on or nothing fits; empty otherwise.
+QString noteText(const ReportInput& in);
 
 // Whether the first entry of the list is the special type (nothing of the catalogue fits).
 bool specialTypeListed(const ReportInput& in);

@@ -51,8 +51,9 @@ double placeRows(PageLayout& L, const std::vector<SheetRow>& rows, const Columns
         if (!r.printed)
             continue;
         const QString k = prefix + QString::number(n);
-        L.text(k + QStringLiteral("desc"), r.description, c.desc, y, c.descWidth,
-               r.bold ? 10 : adaptFontSize(r.description, L.w(descWidthRule)), r.bold);
+        // Every description prints at 10 points unless it does not fit its field.
+        (void)descWidthRule;
+        L.text(k + QStringLiteral("desc"), r.description, c.desc, y, c.descWidth, 10, r.bold);
         const ReportField& sym =
             L.text(k + QStringLiteral("sym"), r.symbol, c.sym, y, r.subscript.isEmpty() ? 24 : 8,
                    10, r.bold);
@@ -107,6 +108,42 @@ double typeBlock(PageLayout& L, const ReportInput& in, double left, double top, 
     return y + (listShown ? std::max(lh, 10.0) + 3 : 0);
 }
 
+// The offer table: type and accessories with quantity, unit price and total, and the sum;
+// returns the design top below it.
+double offerBlock(PageLayout& L, const ReportInput& in, double left, double top, double width) {
+    const Offer offer = offerOf(in);
+    double y = top;
+    L.text(QStringLiteral("qrOfferHeading"), TranslateKey(u"c_OfferHeading"), left, y, width, 10, true);
+    y += 12;
+    // Columns: position, article, description, quantity, unit price, total.
+    const double widths[] = {16, 72, 150, 30, 70, width - 338};
+    const auto row = [&](const QString& name, const QStringList& cells, bool bold) {
+        double x = left;
+        for (int c = 0; c < cells.size(); ++c) {
+            const int align = c >= 3 ? kRight : 0x0001;
+            L.text(name + QString::number(c + 1), cells[c], x, y, widths[c] - 3, 8, bold, align);
+            x += widths[c];
+        }
+        y += 9;
+    };
+    row(QStringLiteral("qrOfferHead"),
+        {TranslateKey(u"c_OfferPosition"), TranslateKey(u"c_Artikel"), TranslateKey(u"c_Bezeichnung"),
+         TranslateKey(u"c_OfferQuantity"), TranslateKey(u"c_OfferUnitPrice"),
+         TranslateKey(u"c_OfferTotal")},
+        true);
+    L.line(QStringLiteral("qrOfferRule"), left, y - 1, width);
+    int n = 0;
+    for (const OfferLine& l : offer.lines)
+        row(QStringLiteral("qrOffer%1_").arg(++n),
+            {l.position, l.article, l.description, l.quantity, l.unitPrice, l.total}, false);
+    L.line(QStringLiteral("qrOfferSumRule"), left, y - 1, width);
+    L.text(QStringLiteral("qrOfferSumLabel"), TranslateKey(u"c_OfferSum"), left + widths[0], y,
+           width - widths[0] - widths[5] - 3, 8, true);
+    L.text(QStringLiteral("qrOfferSum"), offer.sum, left + width - widths[5], y, widths[5] - 3, 8,
+           true, kRight);
+    return y + 10;
+}
+
 void logoAndSender(ReportPage& page, PageLayout& L, const ReportInput& in, const PageGeometry& g,
                    const settings::SenderPosition& at, double width, double points) {
     addLetterheadPicture(page, in, g, QStringLiteral("qriBriefkopf"));
@@ -125,26 +162,24 @@ double caseBlock(PageLayout& L, const ReportInput& in, double top, double rowsLe
 
 double environmentBlock(PageLayout& L, const ReportInput& in, double left, double top,
                         double width) {
-    ReportField& t = L.text(QStringLiteral("qrlTemperature"), in.temperatureHint + u' ', left, top,
-                            width, 10, true);
+    // The heading stands above the temperature, so it never stands alone.
+    L.text(QStringLiteral("qrlUmgebung"), TranslateKey(u"c_Umgebung"), left, top, width, 10, true);
+    ReportField& t = L.text(QStringLiteral("qrlTemperature"), in.temperatureHint + u' ', left,
+                            top + 11, width, 10, true);
     t.rect.setWidth(textWidth(t.text, 10, true));
     ReportField& v = L.textAt(QStringLiteral("qrstdTemp"), temperatureText(in), 0, t.rect.top(),
                               width, 10);
     // Right after the hint, with a gap of two zoom steps.
     v.rect.moveLeft(t.rect.right() + 2 * std::round(L.h()));
     v.rect.setRight(L.x(left + width));
-    L.text(QStringLiteral("qrlUmgebung"), TranslateKey(u"c_Umgebung"), left, top + 11, width, 10,
-           true);
     const QString env = environmentLine(in, false);
-    const double eh = std::max(10.0, memoDesignHeight(L, env, width, 8));
-    L.memo(QStringLiteral("qrlUmgebungAngabe"), env, left, top + 22, width, eh, 8);
+    const double eh = env.trimmed().isEmpty() ? 0 : std::max(10.0, memoDesignHeight(L, env, width, 8));
+    L.memo(QStringLiteral("qrlUmgebungAngabe"), env, left, top + 22, width, std::max(eh, 10.0), 8);
     return top + 22 + eh;
 }
 
 void noteField(PageLayout& L, const ReportInput& in, double top, double width) {
-    const bool note = !in.eyeCatcher.trimmed().isEmpty();
-    const QString text =
-        note ? TranslateKey(u"HinweisText") + QStringLiteral(": ") + in.eyeCatcher : QString();
+    const QString text = noteText(in);
     L.memo(QStringLiteral("qrHinweis"), text, 4, top, width,
            std::max(10.0, memoDesignHeight(L, text, width, 9, true)), 9, true);
 }
@@ -157,9 +192,9 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
     PageLayout L(page, g, g.top);
     logoAndSender(page, L, in, g, in.senderA, 200, 9);
     customer(L, in, 220, in.senderA.top, 199);
-    L.text(QStringLiteral("Qrbezug"), in.project.Bezug, 0, 190, 300, 10, true);
+    L.text(QStringLiteral("Qrbezug"), referenceText(in.project), 0, 190, 300, 10, true);
     L.text(QStringLiteral("QRSysData"), reportDate(in), 300, 190, 119, 10, false, kRight);
-    L.memo(QStringLiteral("QRMprojekt"), joinLines(in.project.projectLines, 4), 0, 201, 419, 36, 9);
+    L.memo(QStringLiteral("QRMprojekt"), projectText(in.project, 4), 0, 201, 419, 36, 9);
 
     const double frameTop = 240;
     caseBlock(L, in, frameTop + 4, 210);
@@ -176,6 +211,9 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
     y = placeRows(L, sheetResultRows(in), {4, 200, 210, 323, 67, 396, 23}, y + 15,
                   QStringLiteral("qrres"), 95);
     y = typeBlock(L, in, 4, y + 4, 411, false);
+    // The offer table is a setting, off unless the user switches it on.
+    if (in.offerTable && !in.noFit)
+        y = offerBlock(L, in, 4, y + 4, 411);
     L.frame(QStringLiteral("QRShape"), 0, frameTop, 419, y + 3 - frameTop);
     noteField(L, in, y + 6, 411);
     const double notesTop = std::min(y + 26, kSheetHeight - 40);
@@ -192,8 +230,8 @@ Report technicalSheet(const ReportInput& in, const PageGeometry& g) {
     PageLayout L(page, g, g.top);
     logoAndSender(page, L, in, g, in.senderT, 419 - in.senderT.left, 8);
     customer(L, in, 0, 100, 200);
-    L.text(QStringLiteral("Qrbezug"), in.project.Bezug, 0, 194, 200, 10, true);
-    L.memo(QStringLiteral("QRMprojekt"), joinLines(in.project.projectLines, 4), 0, 205, 200, 36, 9);
+    L.text(QStringLiteral("Qrbezug"), referenceText(in.project), 0, 194, 200, 10, true);
+    L.memo(QStringLiteral("QRMprojekt"), projectText(in.project, 4), 0, 205, 200, 36, 9);
 
     L.text(QStringLiteral("QRLabel2"), TranslateKey(u"qrLabel2.Caption"), 215, 100, 204, 12, true);
     typeBlock(L, in, 215, 116, 204, true);

@@ -73,8 +73,8 @@ void page1(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
     L.text(QStringLiteral("QRSysData1"), dateText(in), 354, 0, 60, 10, false, kRight);
     L.block(customerLines(in.project, true), 6, 12, 197);
     L.block(senderLines(in.sender, true), 6, 121, 197);
-    L.text(QStringLiteral("Qrpg1bezug"), in.project.Bezug, 6, 218, 197);
-    L.memo(QStringLiteral("QRpg1Mprojekt"), joinLines(in.project.projectLines, 6), 6, 234, 197, 58);
+    L.text(QStringLiteral("Qrpg1bezug"), referenceText(in.project), 6, 220, 197);
+    L.memo(QStringLiteral("QRpg1Mprojekt"), projectText(in.project, 6), 6, 234, 197, 56);
 
     // The case: title, picture, the input rows stacked without gaps from the first row's top.
     L.text(QStringLiteral("QRpg1Label1"), in.caseCaption, 210, 12, 207, 10, true, kHCenter);
@@ -84,15 +84,13 @@ void page1(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
         const ShownRow& row = in.inputs[static_cast<size_t>(i)];
         const double top = 148 + 10 * slot++;
         const QString n = QString::number(i + 1);
-        L.text(QStringLiteral("qrpg1") + n, row.description, 210, top, 110,
-               adaptFontSize(row.description, L.w(110)));
+        L.text(QStringLiteral("qrpg1") + n, row.description, 210, top, 110, 10);
         L.text(QStringLiteral("qrpg1f") + n, row.symbol, 323, top, 24, 10, false, kHCenter);
         L.text(QStringLiteral("qrpg1e") + n, row.value, 350, top, 42, 10, false, kRight);
         L.text(QStringLiteral("qrpg1d") + n, row.unit, 397, top, 22);
     }
     L.text(QStringLiteral("qrpg1Umgebung"), TranslateKey(u"c_Umgebung"), 210, 252, 207, 10, true);
-    L.text(QStringLiteral("qrpg1Temperature"), in.temperatureHint, 210, 262, 110,
-           adaptFontSize(in.temperatureHint, L.w(110)));
+    L.text(QStringLiteral("qrpg1Temperature"), in.temperatureHint, 210, 262, 110, 10);
     L.text(QStringLiteral("qrpg1fT"), in.temperatureLabel, 323, 262, 24, 10, false, kHCenter);
     L.text(QStringLiteral("qrpg1eT"), in.temperatureValue, 350, 262, 42, 10, false, kRight);
     L.text(QStringLiteral("qrpg1dT"), in.temperatureUnit, 397, 262, 22);
@@ -179,9 +177,8 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
             }
         const double top = 156 + 10 * i;
         const QString n = QString::number(i + 1);
-        const double descSize = bold ? 10 : adaptFontSize(row.description, L.w(95));
-        L.text(QStringLiteral("qrpg2desc") + n, row.description, 6, top, 132,
-               bold && textWidth(row.description, 10, true) > L.w(132) ? 8 : descSize, bold);
+        // Every description prints at 10 points unless it does not fit its field.
+        L.text(QStringLiteral("qrpg2desc") + n, row.description, 6, top, 132, 10, bold);
         const ReportField& sym = L.text(QStringLiteral("qrpg2sym") + n, symbol, 140, top,
                                         subscript.isEmpty() ? 26 : 8, 10, bold);
         ReportField& sub = L.text(QStringLiteral("qrpg2sub") + n, subscript, 148, top + 3, 10, 7);
@@ -191,15 +188,12 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
         L.text(QStringLiteral("qrpg2unit") + n, row.unit, 212, top, 32, 10, bold);
     }
     // Gauges of the utilisations: not for profile dampers, damping plates and clamping units.
-    const bool gauges = !talix && !clamping;
+    const bool gauges = !talix && !clamping && !in.noFit;
     L.gauge(QStringLiteral("QRimgW3"), in.utilisation, false, 246, 184, 144, 14).visible = gauges;
     L.gauge(QStringLiteral("QRimgW4"), in.utilisationHour, true, 244, 204, 144, 14).visible =
         gauges && in.hourUtilisationShown && in.results[5].visible;
 
-    const bool note = !in.eyeCatcher.trimmed().isEmpty();
-    L.memo(QStringLiteral("qrpg2Hinweis"),
-           note ? TranslateKey(u"HinweisText") + QStringLiteral(": ") + in.eyeCatcher : QString(),
-           5, 292, 411, 50, 9, true);
+    L.memo(QStringLiteral("qrpg2Hinweis"), noteText(in), 5, 292, 411, 50, 9, true);
     L.text(QStringLiteral("qrpg2AuswZub"),
            t.acc.count > 0 ? TranslateKey(u"c_AuswahlZubehoer") + u':' : QString(), 6, 345, 408,
            14, true);

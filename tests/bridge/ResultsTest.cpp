@@ -5,6 +5,7 @@
 #include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/Units.hpp"
+#include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 
 #include <QFile>
@@ -311,6 +312,21 @@ TEST_F(ChosenRow, SpecialTypeWithAGivenStroke) {
     EXPECT_TRUE(autoStroke.angleRowVisible);
 }
 
+TEST_F(ChosenRow, ShortDecelerationTimeShowsInMilliseconds) {
+    table.row(1).decelTime = 0.031;
+    ChosenRowDisplay d = show(kEmpfehlung, units::kMetric);
+    EXPECT_EQ(value(d, 8), QStringLiteral("31"));
+    EXPECT_EQ(d.decelTimeUnit, QStringLiteral("ms"));
+    d = show(kEmpfehlung, units::kImperial);
+    EXPECT_EQ(value(d, 8), QStringLiteral("31"));
+    EXPECT_EQ(d.decelTimeUnit, QStringLiteral("ms"));
+    // A time that reads in seconds keeps them.
+    table.row(1).decelTime = 0.25;
+    d = show(kEmpfehlung, units::kMetric);
+    EXPECT_EQ(value(d, 8), QStringLiteral("0.3"));
+    EXPECT_EQ(d.decelTimeUnit, layout.rows[8].unit);
+}
+
 TEST_F(ChosenRow, NotesColourTheAngleRowAndWarn) {
     table.row(1).notes = QStringLiteral("Impact angle too high. Utilisation near its limit.");
     const ChosenRowDisplay d = show(kEmpfehlung, units::kMetric);
@@ -351,8 +367,21 @@ TEST_F(ChosenRow, ProductTextsFromTheArticleLists) {
     EXPECT_TRUE(d.highlightText.isEmpty());
     EXPECT_TRUE(d.listHint.isEmpty());
 
+    // Threads in the number format of the language: a point in English, a comma in German.
+    const QString country = shellSettings().CountryCode;
+    shellSettings().CountryCode = QStringLiteral("UK");
+    EXPECT_EQ(TechnicalText(QStringLiteral("p_Gewinde"), lists, 1, false),
+              QStringLiteral("Thread M33x1.5"));
+    shellSettings().CountryCode = QStringLiteral("Germany");
     EXPECT_EQ(TechnicalText(QStringLiteral("p_Gewinde"), lists, 1, false),
               QStringLiteral("Thread M33x1,5"));
+    // The stroke in inches is converted from its millimetres, not the rounded nominal size.
+    lists.lists[ProductInfoLists::lbProductsHub] = {QStringLiteral("12"), QStringLiteral("25")};
+    lists.lists[ProductInfoLists::lbProductsHub_NA] = {QStringLiteral("0.5"), QStringLiteral("1")};
+    shellSettings().CountryCode = QStringLiteral("USA");
+    EXPECT_EQ(TechnicalText(QStringLiteral("c_Hub"), lists, 1, true), QStringLiteral("Stroke 0.98 inches"));
+    EXPECT_EQ(TechnicalText(QStringLiteral("c_Hub"), lists, 1, false), QStringLiteral("Stroke 25 mm"));
+    shellSettings().CountryCode = country;
     EXPECT_EQ(TechnicalText(QStringLiteral("\"literal text\""), lists, 1, false),
               QStringLiteral("literal text"));
     EXPECT_EQ(TechnicalText(QStringLiteral("  "), lists, 1, false), QString());

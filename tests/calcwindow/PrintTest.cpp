@@ -6,6 +6,7 @@
 #include "dialogs/Nutzung.hpp"
 #include "reports/ReportRenderer.hpp"
 #include "dialogs/ReportPreview.hpp"
+#include "PdfText.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/Settings.hpp"
@@ -182,7 +183,7 @@ private slots:
             QVERIFY2(text.contains(f.CaseCaption()), qPrintable(text));
             QVERIFY(text.contains(type));
             QVERIFY(text.contains(QStringLiteral("Muster Fördertechnik AG")));
-            QVERIFY(text.contains(QStringLiteral("Qel Stossdaempfer GmbH"))); // standard letterhead
+            QVERIFY(text.contains(QStringLiteral("Qel Stoßdämpfer GmbH"))); // standard letterhead
             QVERIFY(text.contains(QStringLiteral("W3")) || text.contains(QStringLiteral("W 3")));
             const QString w3 = f.findChild<QLabel*>(QStringLiteral("stw3"))->text();
             QVERIFY(text.contains(w3));
@@ -217,7 +218,7 @@ private slots:
             shellSettings().individualLetterhead = false;
             action(f, "actnDruckA")->trigger();
             QCOMPARE(m_report->pages[0].find(QStringLiteral("qrb1"))->text,
-                     QStringLiteral("Qel Stossdaempfer GmbH"));
+                     QStringLiteral("Qel Stoßdämpfer GmbH"));
         });
     }
 
@@ -264,6 +265,64 @@ private slots:
                       {QStringLiteral("--print-pdf"), out, QStringLiteral("--kind"), QStringLiteral("X"), project});
         QVERIFY(qelprog.waitForFinished(60000));
         QCOMPARE(qelprog.exitCode(), 2);
+    }
+
+    // Every print of a set of calculations in every language reads whole in the text of its
+    // PDF; a load nothing fits prints its known figures, "–" for the others and no gauge; the
+    // accessories speak the language of the print.
+    void everyPrintReadsWholeInEveryLanguage() {
+        const int country = shellSettings().CountryIndex;
+        shellSettings().offerTable = true;
+        const std::vector<std::vector<const char*>> loads{
+            {"100", "", "1", "500", "1", "500"},    // fits
+            {"100000", "", "5", "1", "1", "500"},   // 100 t at 5 m/s: nothing fits
+        };
+        int n = 0;
+        for (int c = 0; c < m_main->countries().size(); ++c) {
+            m_main->applyCountry(c);
+            const QString code = m_main->countries().codes[c];
+            for (size_t l = 0; l < loads.size(); ++l) {
+                withCase(QStringLiteral("2"), [&](Tberechform& f) {
+                    type(f, loads[l]);
+                    acceptConditions();
+                    calculate(f);
+                    for (const char* kind : {"actnDruck2page", "actnDruckA", "actnDruckT"}) {
+                        action(f, kind)->trigger();
+                        QVERIFY(m_report);
+                        const QString path =
+                            m_dir.filePath(QStringLiteral("whole_%1_%2.pdf").arg(code).arg(++n));
+                        QVERIFY(saveReportPdf(*m_report, path));
+                        const QStringList missing = pdftext::missing(path, reportTexts(*m_report));
+                        QVERIFY2(missing.isEmpty(),
+                                 qPrintable(code + u' ' + QString::fromLatin1(kind) + QStringLiteral(": ") +
+                                            missing.join(QStringLiteral(" | "))));
+                    }
+                    action(f, "actnDruck2page")->trigger();
+                    const ReportPage& page2 = m_report->pages[1];
+                    if (l == 1) {
+                        QVERIFY(!page2.find(QStringLiteral("QRimgW3"))->visible);
+                        QVERIFY(!page2.find(QStringLiteral("QRimgW4"))->visible);
+                        const QString w1 = page2.find(QStringLiteral("qrpg2val1"))->text;
+                        QVERIFY2(w1.remove(QRegularExpression(QStringLiteral("[^0-9]"))).startsWith(u"1250000"),
+                                 qPrintable(page2.find(QStringLiteral("qrpg2val1"))->text));
+                        QCOMPARE(page2.find(QStringLiteral("qrpg2val2"))->text, QStringLiteral("–"));
+                        for (const ReportField& fld : page2.fields)
+                            if (fld.visible && fld.name.startsWith(u"qrpg2val"))
+                                QVERIFY2(!QRegularExpression(QStringLiteral("^0[.,]0+$")).match(fld.text).hasMatch(),
+                                         qPrintable(fld.name + u' ' + fld.text));
+                    } else if (code != u"Germany") {
+                        // Accessory descriptions in the language of the print.
+                        for (const ReportField& fld : page2.fields)
+                            if (fld.visible && fld.name.startsWith(u"qrpg2lblacc"))
+                                QVERIFY2(!fld.text.contains(QStringLiteral("für")) &&
+                                             !fld.text.contains(QStringLiteral("Gewinde")),
+                                         qPrintable(fld.text));
+                    }
+                });
+            }
+        }
+        shellSettings().offerTable = false;
+        m_main->applyCountry(country);
     }
 
     // Renders the reports of case 2 in every language to PDF when QEL_SCREENSHOT_DIR names a

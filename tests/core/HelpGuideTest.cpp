@@ -170,6 +170,25 @@ TEST_P(ShippedGuide, UnitsSectionSaysTheChoiceIsKeptAndWhereItStartsImperial) {
     EXPECT_EQ(usa.front().anchor, QStringLiteral("units"));
 }
 
+// The printing section tells what the prints do: the offer table with prices is a setting that
+// is off until the user switches it on, under the menu text the window shows.
+TEST_P(ShippedGuide, PrintingNamesTheOfferTableSetting) {
+    const QString path = QStringLiteral(QEL_PROGRAM_DIR "/help/%1/index.html").arg(QLatin1String(GetParam()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString html = QString::fromUtf8(f.readAll());
+    const QString country = QLatin1String(GetParam());
+    const QString setting = country == u"Germany"  ? QStringLiteral("Angebotstabelle drucken")
+                            : country == u"France" ? QStringLiteral("Imprimer le tableau d'offre")
+                                                   : QStringLiteral("Print the offer table");
+    const qsizetype printing = html.indexOf(QStringLiteral("name=\"printing\""));
+    const qsizetype units = html.indexOf(QStringLiteral("name=\"units\""));
+    ASSERT_GT(printing, 0);
+    const QString section = html.mid(printing, units - printing);
+    EXPECT_TRUE(section.contains(setting)) << section.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("offer of the chosen product with its price")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Countries, ShippedGuide,
                          ::testing::Values("Germany", "UK", "USA", "France"));
 

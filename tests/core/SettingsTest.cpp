@@ -160,13 +160,14 @@ TEST_F(SettingsTest, UnitSystemsFollowTheCountryUntilTheUserChooses) {
               QByteArray("[Settings]\nLanguage=Germany\nDataUnit=2\nStrokeUnit=1\n"));
 }
 
-TEST_F(SettingsTest, ShippedDefaultSettingsFileCarriesTheMakersLetterheadAndADigest) {
+TEST_F(SettingsTest, ShippedDefaultSettingsFileCarriesADigestAndNoSecondMakersAddress) {
     const IniFile ini(QStringLiteral(QEL_SOURCE_DIR "/data/program/QELBEREC.INI"));
     ASSERT_TRUE(ini.exists());
+    // The maker's letterhead lives in the translation texts, in every language, with the
+    // contact data of the information window; the settings file carries no copy of it.
     const settings::Letterhead l = settings::readLetterhead(ini, settings::kBriefkopfstandard);
-    EXPECT_EQ(l.Name, QStringLiteral("Qel Stossdaempfer GmbH"));
-    EXPECT_FALSE(l.Strasse.isEmpty());
-    EXPECT_FALSE(l.Internet.isEmpty());
+    EXPECT_TRUE(l.Name.isEmpty());
+    EXPECT_TRUE(l.Telefon.isEmpty());
     EXPECT_EQ(settings::readPasswordDigest(ini).size(), 32);
 }
 

@@ -52,6 +52,17 @@ protected:
         add("HinweisText", "Note");
         add("c_Umgebung", "Environment");
         add("c_Gesamtenergietalix1", "Wmax");
+        add("c_Bezug", "Reference");
+        add("c_OfferHeading", "Offer");
+        add("c_OfferOnRequest", "on request");
+        add("c_OfferSum", "Sum");
+        add("c_Projekt", "Project");
+        add("lh_Name", "Qel Shock Absorbers");
+        add("lh_Strasse", "Lindenallee 42");
+        add("phonenumber", "+49 711 4701-0");
+        add("faxnumber", "+49 711 4701-199");
+        add("emailaddress", "info@qel-daempfer.example");
+        add("Homepage", "www.qel-daempfer.example");
         currentTranslations().assign(keys, texts);
 
         m_products.lists[ProductInfoLists::lbProductsArtikel] = {

@@ -6,6 +6,7 @@
 #include "reports/CapacityGauge.hpp"
 #include "reports/ReportRenderer.hpp"
 #include "reports/qr2page.hpp"
+#include "PdfText.hpp"
 
 #include <QFile>
 #include <QPainter>
@@ -98,4 +99,30 @@ TEST_F(RenderTest, GaugeOnTheRenderedPageHasItsColours) {
     EXPECT_EQ(at(0.05), kGaugeRed);
     EXPECT_EQ(at(0.5), kGaugeGreen);
     EXPECT_EQ(at(0.9), kGaugeRed);
+}
+
+// Nothing a user reads is cut: every text of the three prints, also long addresses, long
+// accessory descriptions and the offer table, reads whole in the text of the PDF.
+TEST_F(RenderTest, EveryPrintedTextReadsWholeInThePdf) {
+    ReportInput in = sampleInput();
+    in.sender.Email = QStringLiteral("anwendungsberatung.international@qel-daempfer.example");
+    in.sender.Internet = QStringLiteral("www.qel-daempfer.example/anwendungsberatung");
+    in.project.Email = QStringLiteral("konstruktion.werk-sued@muster-foerdertechnik.example");
+    in.accessories.push_back({QStringLiteral("SLA20"),
+                              QStringLiteral("Air-purge adapter for thread M20x1.5, keeps coolant "
+                                             "and dirt away from the seals of the piston rod"),
+                              {}, QStringLiteral("acc_test"), true, QStringLiteral("48.5")});
+    in.offerTable = true;
+    in.currency = QStringLiteral("EUR");
+    in.price = 120.5;
+    in.quantity = 2;
+    int n = 0;
+    for (ReportKind kind : {ReportKind::TwoPage, ReportKind::OfferSheet, ReportKind::TechnicalSheet}) {
+        const Report r = buildReport(in, kind);
+        const QString path = writePdf(r, QStringLiteral("whole_%1.pdf").arg(++n));
+        const QStringList texts = reportTexts(r);
+        EXPECT_GT(texts.size(), 20);
+        const QStringList missing = pdftext::missing(path, texts);
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
+    }
 }

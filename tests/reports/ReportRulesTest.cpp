@@ -133,6 +133,7 @@ TEST_F(ReportTest, LetterheadSwitchChoosesTheSection) {
     QTemporaryDir dir;
     IniFile ini(dir.filePath(QStringLiteral("QELBEREC.INI")));
     ini.writeString(QStringLiteral("Briefkopf"), QStringLiteral("Name"), QStringLiteral("Own Firm Ltd"));
+    // An old settings file may still carry the maker's letterhead; the language's texts win.
     ini.writeString(QStringLiteral("Briefkopfstandard"), QStringLiteral("Name"), QStringLiteral("Qel Stossdaempfer GmbH"));
     ini.writeString(QStringLiteral("BriefkopfBild"), QStringLiteral("Datei"), QStringLiteral(".\\logo.png"));
     ReportInput in;
@@ -142,7 +143,9 @@ TEST_F(ReportTest, LetterheadSwitchChoosesTheSection) {
     EXPECT_EQ(in.senderT.left, 323);
     EXPECT_EQ(in.logoPath, dir.path() + QStringLiteral("/logo.png"));
     readLetterheadSettings(in, ini, false, dir.path());
-    EXPECT_EQ(in.sender.Name, QStringLiteral("Qel Stossdaempfer GmbH"));
+    EXPECT_EQ(in.sender.Name, QStringLiteral("Qel Shock Absorbers"));
+    EXPECT_EQ(in.sender.Telefon, QStringLiteral("+49 711 4701-0"));
+    EXPECT_EQ(in.sender.Email, QStringLiteral("info@qel-daempfer.example"));
 }
 
 TEST_F(ReportTest, LetterheadPictureThatCannotBeLoadedIsLeftOut) {
@@ -481,4 +484,97 @@ TEST(GaugePicture, PixelsLeftMiddleAndRightHaveTheirColours) {
     const int x = gaugeMarkerX(50, 144);
     EXPECT_EQ(g.pixelColor(x, 1), QColor(Qt::black));
     EXPECT_EQ(g.pixelColor(x, 13), QColor(Qt::black));
+}
+
+// ---- what the prints tell ----
+
+TEST_F(ReportTest, LoadNothingFitsPrintsItsFiguresDashesAndNoGauges) {
+    ReportInput in = sampleInput();
+    in.noFit = true;
+    in.chosenEntry = in.firstEntry = QStringLiteral("Special type");
+    in.results[1].value = QStringLiteral("–"); // W2 needs a stroke
+    in.results[3].value = QStringLiteral("–");
+    in.eyeCatcher = QStringLiteral("No product fits: energy per stroke 1 250 707 Nm");
+    in.infoPrint = false; // the reason prints all the same
+    const Report r = build2PageReport(in, kGeometry);
+    const ReportPage& p = r.pages[1];
+    EXPECT_FALSE(shown(p, "QRimgW3"));
+    EXPECT_FALSE(shown(p, "QRimgW4"));
+    EXPECT_EQ(text(p, "qrpg2val1"), QStringLiteral("562.5"));
+    EXPECT_EQ(text(p, "qrpg2val2"), QStringLiteral("–"));
+    EXPECT_EQ(text(p, "qrpg2val4"), QStringLiteral("–"));
+    EXPECT_TRUE(text(p, "qrpg2Hinweis").contains(QStringLiteral("1 250 707")));
+    for (const ReportField& f : p.fields)
+        EXPECT_FALSE(f.visible && f.name.startsWith(u"qrpg2val") && f.text.startsWith(u"0.0"))
+            << f.name.toStdString();
+}
+
+TEST_F(ReportTest, ReferenceAndProjectCarryTheirLabels) {
+    const ReportInput in = sampleInput();
+    const Report two = build2PageReport(in, kGeometry);
+    EXPECT_EQ(text(two.pages[0], "Qrpg1bezug"), QStringLiteral("Reference: Your enquiry of 3 March"));
+    EXPECT_TRUE(text(two.pages[0], "QRpg1Mprojekt").startsWith(QStringLiteral("Project: Conveyor line 4")));
+    // Below the sender block, not run into it.
+    const ReportField* last = two.pages[0].find(QStringLiteral("qrpg1kInternet"));
+    const ReportField* below = two.pages[0].find(QStringLiteral("qrpg1Email"));
+    EXPECT_LT((last->visible ? last : below)->rect.top(), top(two.pages[0], "Qrpg1bezug"));
+    for (ReportKind kind : {ReportKind::OfferSheet, ReportKind::TechnicalSheet}) {
+        const Report s = buildSheet(in, kind, kGeometry);
+        EXPECT_EQ(text(s.pages[0], "Qrbezug"), QStringLiteral("Reference: Your enquiry of 3 March"));
+        EXPECT_TRUE(text(s.pages[0], "QRMprojekt").startsWith(QStringLiteral("Project: ")));
+    }
+    ReportInput none = in;
+    none.project.Bezug.clear();
+    EXPECT_FALSE(shown(build2PageReport(none, kGeometry).pages[0], "Qrpg1bezug"));
+}
+
+TEST_F(ReportTest, EnvironmentHeadingStandsAboveTheTemperatureAndRowsKeepTheirSize) {
+    ReportInput in = sampleInput(); // no option ticked: the environment line is empty
+    for (ReportKind kind : {ReportKind::OfferSheet, ReportKind::TechnicalSheet}) {
+        const Report r = buildSheet(in, kind, kGeometry);
+        EXPECT_TRUE(shown(r.pages[0], "qrlUmgebung"));
+        EXPECT_LT(top(r.pages[0], "qrlUmgebung"), top(r.pages[0], "qrlTemperature"));
+        // "Total energy per hour" prints at the size of its neighbours.
+        for (const ReportField& f : r.pages[0].fields)
+            if (f.name.startsWith(u"qrres") && f.name.endsWith(u"desc") && f.visible)
+                EXPECT_EQ(f.fontSize, 10) << f.text.toStdString();
+    }
+    const Report two = build2PageReport(in, kGeometry);
+    EXPECT_EQ(two.pages[1].find(QStringLiteral("qrpg2desc5"))->fontSize, 10);
+}
+
+TEST_F(ReportTest, OfferTableIsASettingOffByDefault) {
+    ReportInput in = sampleInput();
+    EXPECT_FALSE(in.offerTable);
+    EXPECT_EQ(buildSheet(in, ReportKind::OfferSheet, kGeometry).pages[0].find(QStringLiteral("qrOfferHeading")), nullptr);
+    in.offerTable = true;
+    in.currency = QStringLiteral("EUR");
+    in.price = 120.5;
+    in.quantity = 2;
+    in.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+    in.accessories[0].price = QStringLiteral("12.25");
+    Offer o = offerOf(in);
+    ASSERT_EQ(o.lines.size(), 2u);
+    EXPECT_EQ(o.lines[0].article, QStringLiteral("KV25EU"));
+    EXPECT_EQ(o.lines[0].quantity, QStringLiteral("2"));
+    EXPECT_EQ(o.lines[0].unitPrice, QStringLiteral("120.50 EUR"));
+    EXPECT_EQ(o.lines[0].total, QStringLiteral("241.00 EUR"));
+    EXPECT_EQ(o.lines[1].article, QStringLiteral("AH25"));
+    EXPECT_EQ(o.lines[1].total, QStringLiteral("24.50 EUR"));
+    EXPECT_EQ(o.sum, QStringLiteral("265.50 EUR"));
+    const Report r = buildSheet(in, ReportKind::OfferSheet, kGeometry);
+    EXPECT_EQ(text(r.pages[0], "qrOfferSum"), QStringLiteral("265.50 EUR"));
+    // The catalogue's "no price" marker: on request, and so is the sum.
+    in.price = 99999;
+    o = offerOf(in);
+    EXPECT_EQ(o.lines[0].unitPrice, QStringLiteral("on request"));
+    EXPECT_EQ(o.sum, QStringLiteral("on request"));
+}
+
+TEST_F(ReportTest, InfoPrintOffLeavesTheNoteOut) {
+    ReportInput in = sampleInput();
+    EXPECT_TRUE(shown(build2PageReport(in, kGeometry).pages[1], "qrpg2Hinweis"));
+    in.infoPrint = false;
+    EXPECT_FALSE(shown(build2PageReport(in, kGeometry).pages[1], "qrpg2Hinweis"));
+    EXPECT_FALSE(shown(buildSheet(in, ReportKind::OfferSheet, kGeometry).pages[0], "qrHinweis"));
 }

@@ -64,20 +64,19 @@ std::map<std::string, TypeRow> readTypes(const std::string& dataDir) {
             r.article = c.text(row, "article");
             if (r.article.empty() || types.count(r.article))
                 continue;
-            r.stroke = c.number(row, "stroke");
-            r.w3 = c.number(row, "w31");
-            r.w4 = c.number(row, "w41");
-            r.meMin = c.number(row, "we_min");
-            r.meMax = c.number(row, "we_max");
-            r.q = c.number(row, "Q_max");
-            if (r.q && *r.q <= 0)
-                r.q.reset(); // profile dampers carry no reaction force
-            // Holding force at 6 bar, the end force of a compensating element, the highest
-            // static force of a profile damper.
-            for (const char* f : {"force6000", "force_end", "max_static_F"})
-                if (!r.force)
-                    r.force = c.number(row, f);
+            r.articleNA = c.text(row, "article_NA");
+            r.table = name;
+            const std::string suffix = "_obs";
+            if (r.table.size() > suffix.size() &&
+                r.table.compare(r.table.size() - suffix.size(), suffix.size(), suffix) == 0)
+                r.table.resize(r.table.size() - suffix.size());
+            for (const auto& column : t.columns)
+                if (column.type == "REAL" || column.type == "INTEGER" || column.type == "BOOLEAN")
+                    if (const auto v = c.number(row, column.name))
+                        r.values[column.name] = *v;
             r.category = static_cast<int>(c.number(row, "category").value_or(0)) % 1000;
+            if (const std::string size = c.text(row, "thread_size"); !size.empty())
+                r.thread = size;
             types.emplace(r.article, r);
         }
     }
@@ -212,7 +211,10 @@ Catalogue readCatalogue(const std::string& dataDir, const std::string& textsFile
             if (const auto t = types.find(article); t != types.end())
                 r = t->second;
             r.article = article;
-            r.thread = c.text(row, "Gewinde");
+            if (const std::string thread = c.text(row, "Gewinde"); !thread.empty())
+                r.thread = thread;
+            if (const std::string na = c.text(row, "Artikel_NA"); !na.empty())
+                r.articleNA = na;
             cat.pages[it->second].types.push_back(r);
         }
     }

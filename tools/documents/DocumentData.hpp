@@ -11,17 +11,21 @@
 
 namespace qeldocs {
 
-// One type of a catalogue page with the values the data sheet shows (nullopt: not known).
+// One type of a catalogue page with every rating the catalogue gives it.
 struct TypeRow {
     std::string article;
-    std::string thread;
-    std::optional<double> stroke;   // mm
-    std::optional<double> w3;       // Nm per stroke
-    std::optional<double> w4;       // Nm per hour
-    std::optional<double> meMin, meMax; // kg
-    std::optional<double> q;        // N, highest reaction force
-    std::optional<double> force;    // N, holding or braking force (clamping, Korvanter end force)
+    std::string articleNA;   // designation of the North-American range
+    std::string thread;      // as the product texts write it ("M20x1,5")
+    std::string table;       // catalogue table of the row ("Adjust", "Talix", ...)
+    std::map<std::string, double> values; // numeric columns of the row (units of the catalogue)
     int category = 0;
+
+    // The value of a column; nullopt when the row has none.
+    std::optional<double> value(const std::string& column) const {
+        const auto it = values.find(column);
+        return it == values.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+    bool profileDamper() const { return table == "Talix"; }
 };
 
 struct CataloguePage {

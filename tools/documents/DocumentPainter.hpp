@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Draws the catalogue documents of one country as A4 PDF files: a header band with the maker's
-// logo, the title, a schematic side view, a table that runs over as many pages as it needs and
-// a footer with the page number.
+// logo, the title, a schematic side view, tables laid out to the page width that run over as
+// many pages as they need, and a footer with the contact data and the page number.
 #pragma once
 
 #include "DocumentData.hpp"
@@ -11,17 +11,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 class QPdfWriter;
 
 namespace qeldocs {
 
-// A table to draw: the header and the rows, all texts; the widths in millimetres.
+// A table to draw: an optional caption, the header ("label\nunit") and the rows, all texts.
 struct DocTable {
+    QString caption;
     QStringList header;
-    std::vector<double> widths;
     std::vector<QStringList> rows;
 };
 
@@ -29,23 +31,50 @@ struct DocTable {
 enum class Drawing { Absorber, SafetyAbsorber, ProfileDamper, Compensator, RailClamp, RodClamp,
                      DampingPlate, Accessory };
 
+// One document as texts: what write() draws and what the text check looks for in the PDF.
+struct Document {
+    QString heading;  // right of the logo in the header band
+    QString title, subtitle, intro;
+    std::optional<Drawing> drawing;
+    QString accessoryKind; // the accessory document a Drawing::Accessory highlights
+    std::vector<DocTable> tables;
+    QString footer;
+    QString contact;  // the maker's contact line of the footer
+};
+
+// Every text a document prints, each as it must read whole in the PDF.
+QStringList documentTexts(const Document& d);
+
+// Column widths (mm) and font sizes of a table laid out to `available` millimetres: every cell
+// on one line at its whole width, headers wrapped at blanks; the fonts shrink (down to 5.5
+// points) until the table fits.
+struct TableLayout {
+    std::vector<double> widths;
+    double cellPoints = 8, headerPoints = 7.5;
+    double headerHeight = 10, rowHeight = 5.6; // mm
+};
+TableLayout layoutTable(const DocTable& t, double available, QPaintDevice* device);
+
 class DocumentPainter {
 public:
     DocumentPainter(const Catalogue& cat, const Country& country, const QString& picturesFolder);
 
-    // Each writes one PDF file and returns 1; throws std::runtime_error when the file cannot
-    // be written.
-    int dataSheet(const CataloguePage& page, const QString& file);
-    int accessoryDocument(const AccessoryDocument& doc, const QString& file);
-    int advisers(const QString& file);
+    Document dataSheet(const CataloguePage& page) const;
+    Document accessoryDocument(const AccessoryDocument& doc) const;
+    Document advisers() const;
+
+    // Writes a document as PDF; throws std::runtime_error when the file cannot be written.
+    void write(const QString& file, const Document& doc) const;
+
+    // A thread in the language's number format ("M20x1,5" reads "M20x1.5" in English).
+    QString thread(const std::string& metric) const;
 
 private:
     QString text(const char* key) const;
+    QString translation(const char* key) const;
     QString number(const std::optional<double>& v) const;
-    // Writes a document: the title block, the drawing (or none), an introduction and the table.
-    void write(const QString& file, const QString& heading, const QString& title,
-               const QString& subtitle, const QString& intro, const std::optional<Drawing>& drawing,
-               const QString& accessoryKind, const DocTable& table);
+    // The maker's address, telephone, e-mail and web address in one line.
+    QString contactLine() const;
 
     const Catalogue& m_cat;
     Country m_country;

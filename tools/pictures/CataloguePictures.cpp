@@ -216,7 +216,27 @@ void drawAccessory(QPainter& p, const QString& code) {
     const double cy = kH / 2 - 16;
     const double cx = kW / 2;
     p.setPen(QPen(kInk, 2));
-    if (code.startsWith(u"fl") || code.startsWith(u"ff") || code.startsWith(u"fb")) {
+    if (code.startsWith(u"ff")) {
+        // Damping cap: a domed polyurethane cap with its threaded bore, seen from the side.
+        QLinearGradient g(0, cy - 70, 0, cy + 70);
+        g.setColorAt(0, kOrange.lighter(130));
+        g.setColorAt(1, kOrange.darker(120));
+        p.setBrush(g);
+        QPainterPath cap;
+        cap.moveTo(cx - 90, cy + 60);
+        cap.lineTo(cx - 90, cy - 20);
+        cap.cubicTo(cx - 90, cy - 80, cx + 90, cy - 80, cx + 90, cy - 20);
+        cap.lineTo(cx + 90, cy + 60);
+        cap.closeSubpath();
+        p.drawPath(cap);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(cx - 30, cy + 10, 60, 50));
+        p.setPen(QPen(kInk.lighter(150), 1));
+        for (double y = cy + 16; y < cy + 58; y += 8)
+            p.drawLine(QPointF(cx - 30, y), QPointF(cx + 30, y));
+        return;
+    }
+    if (code.startsWith(u"fl") || code.startsWith(u"fb")) {
         // Flange: a plate with a threaded bore and two fixing holes, seen from the front.
         p.setBrush(kSteelLight);
         p.drawRoundedRect(QRectF(cx - 150, cy - 80, 300, 160), 14, 14);
@@ -366,6 +386,8 @@ QImage accessoryPicture(const QString& name) {
     if (code.startsWith(u"acc_"))
         code = code.mid(4);
     drawAccessory(p, code);
-    caption(p, code.toUpper());
+    // A version accessory ("ausführungok") is named by the extension it adds to the type.
+    const QString version = QStringLiteral("ausführung");
+    caption(p, code.startsWith(version) ? u'-' + code.mid(version.size()).toUpper() : code.toUpper());
     return img;
 }

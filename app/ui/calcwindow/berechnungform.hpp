@@ -137,6 +137,11 @@ public:
     void berechbtnClick(CalcStart start = CalcStart::Button);
     // Shows the values of the chosen row in the panel.
     void ShowChosenRow();
+    // What the chosen row's display is computed from.
+    bridge::ChosenRowInput chosenRowInput() const;
+    // The panel values of the load figures of a calculation nothing fits ("–" for a figure that
+    // needs a product).
+    std::array<QString, bridge::kPanelRows> loadFigureTexts() const;
     // The print routine of the tool button "Druck A.": prints the current kind.
     void ToolButton4xClick();
     // The "Info Druck" question; Yes unchecks the option, any other answer checks it.
@@ -335,6 +340,10 @@ private:
     bridge::StrokeLists m_strokeLists;
     bridge::ResultTable m_results;
     bridge::NoFitFigures m_noFit; // why the last calculation found no product
+    // A calculation nothing fits without a chosen stroke: the load's figures that need no
+    // product (bridge::knownLoadFigures); m_loadFiguresSet tells whether they were asked.
+    bridge::ResultRow m_loadFigures;
+    bool m_loadFiguresSet = false;
     bridge::PanelLayout m_layout;
     int m_chosenRow = 0;
     int m_chosenArticleIndex = -1; // the chosen type in the product texts, -1 for none
@@ -434,6 +443,7 @@ private:
     QAction* m_miTechnicalData = nullptr;
     QAction* m_miHubVorwahl = nullptr;
     QAction* m_miAlteTypen = nullptr;
+    QAction* m_miOfferTable = nullptr; // the customer sheet prints the offer table
     QAction* m_miNutzung = nullptr;
     QAction* m_actnInfoDruck = nullptr;
     QAction* m_actTypenInfo = nullptr;

@@ -10,6 +10,7 @@
 #include "core/LibraryBinder.hpp"
 #include "shell/Links.hpp"
 #include "core/ProgramFolder.hpp"
+#include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 
@@ -54,6 +55,17 @@ void Tberechform::buildMenus() {
     connect(m_miAlteTypen, &QAction::triggered, this, [this] {
         if (m_berechbtn->isEnabled())
             calculateIfClean();
+    });
+    // The offer table of the customer sheet (type, price, quantity, accessories with prices):
+    // off unless switched on; the choice is kept in the settings file.
+    m_miOfferTable = settingsMenu->addAction(QStringLiteral("Angebotstabelle drucken"));
+    m_miOfferTable->setObjectName(QStringLiteral("miAngebotstabelle"));
+    m_miOfferTable->setCheckable(true);
+    m_miOfferTable->setChecked(shellSettings().offerTable);
+    connect(m_miOfferTable, &QAction::toggled, this, [](bool on) {
+        shellSettings().offerTable = on;
+        IniFile ini = settings::openQelberec();
+        settings::writeOfferTable(ini, on);
     });
     // "Info Druck" is a choice of the print drop-down (berechnungformPrint.cpp).
     m_actnInfoDruck = new QAction(QStringLiteral("Info Druck"), this);
@@ -201,6 +213,7 @@ void Tberechform::setMenuTexts() {
     if (QAction* a = findChild<QAction*>(QStringLiteral("miSucheUeberSchluesselwort")))
         a->setText(TranslateKey(u"c_SucheUeberSchluesselwort"));
     m_miAlteTypen->setText(TranslateKey(u"c_AlteTypen"));
+    m_miOfferTable->setText(TranslateKey(u"c_OfferTable"));
     m_actnInfoDruck->setText(TranslateKey(u"c_Info"));
     m_actnInfoDruck->setToolTip(TranslateKey(u"c_Info"));
     m_miOption1->setTitle(TranslateKey(u"c_BerechneteDaempfer") + QStringLiteral(" - ") +

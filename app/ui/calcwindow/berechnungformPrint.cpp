@@ -3,6 +3,8 @@
 // the snapshot of the window that every print is built from, and the preview.
 #include "berechnungform.hpp"
 
+#include "bridge/CalcArguments.hpp"
+#include "bridge/EngineCall.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "dialogs/ReportPreview.hpp"
 #include "reports/qr2page.hpp"
@@ -172,7 +174,27 @@ reports::ReportInput Tberechform::reportInput() const {
         in.utilisationHour = row.utilHour;
     }
     in.hourUtilisationShown = m_panel[5].description->isVisibleTo(m_ergebnispanel);
+    // Nothing fits: the chosen entry is the special type. The figures of the load that need no
+    // product print, the others read "–"; utilisations and gauges need a product.
+    in.noFit = !in.chosenEntry.isEmpty() && in.chosenEntry == TranslateKey(u"sondertype");
+    if (in.noFit) {
+        std::array<QString, bridge::kPanelRows> figures;
+        if (m_loadFiguresSet) {
+            figures = loadFigureTexts();
+        } else {
+            // A chosen stroke: the panel shows the load at that stroke; else nothing is known.
+            const bool shown = m_ergebnispanel->isVisibleTo(this);
+            for (int i = 0; i < bridge::kPanelRows; ++i)
+                figures[static_cast<size_t>(i)] =
+                    shown ? in.results[static_cast<size_t>(i)].value : QStringLiteral("–");
+        }
+        for (int i : {3, 5})
+            figures[static_cast<size_t>(i)] = QStringLiteral("–");
+        for (int i = 0; i < bridge::kPanelRows; ++i)
+            in.results[static_cast<size_t>(i)].value = figures[static_cast<size_t>(i)];
+    }
     in.eyeCatcher = m_lblEyeCatcher->text();
+    in.infoPrint = m_actnInfoDruck->isChecked();
     in.ownTypeShown = shellSettings().ownTypesShown && m_Steigenetypen->isVisibleTo(this) &&
                       !m_Steigenetypen->text().isEmpty();
     in.ownType = m_Steigenetypen->text();
@@ -181,6 +203,11 @@ reports::ReportInput Tberechform::reportInput() const {
         in.ownTypeNotes = settings::readOwnType(ini, in.chosenEntry).notes;
     in.imperial = m_dataUnit == 2;
 
+    in.offerTable = shellSettings().offerTable;
+    in.currency = shellSettings().currency;
+    if (m_chosenRow >= 1 && m_chosenRow <= bridge::kResultRows)
+        in.price = m_results.row(m_chosenRow).price;
+    in.quantity = std::max(1, bridge::roundHalfEven(m_assign.value(5)));
     in.accessoriesOffered = m_actZubehoer->isEnabled();
     in.accessories = chosenRowAccessories();
     in.products = &productInfoLists();
@@ -188,14 +215,36 @@ reports::ReportInput Tberechform::reportInput() const {
     reports::readLetterheadSettings(in, ini, shellSettings().individualLetterhead,
                                     programFolder());
     // The date in the form of the country's language.
-    static const QHash<QString, QString> kLocales = {{QStringLiteral("Germany"), QStringLiteral("de_DE")},
-                                                     {QStringLiteral("France"), QStringLiteral("fr_FR")},
-                                                     {QStringLiteral("USA"), QStringLiteral("en_US")}};
-    in.locale = QLocale(kLocales.value(shellSettings().CountryCode, QStringLiteral("en_GB")));
+    in.locale = countryLocale(shellSettings().CountryCode);
     in.pictureFolder = shellSettings().PictureFolder.isEmpty()
                            ? inProgramFolder(QStringLiteral("pictures")) + u'/'
                            : shellSettings().PictureFolder;
     return in;
+}
+
+std::array<QString, bridge::kPanelRows> Tberechform::loadFigureTexts() const {
+    // The panel's own formatting (units, decimals) of the figures as a given-stroke row.
+    bridge::ResultTable table;
+    table.row(1) = m_loadFigures;
+    const auto known = [](double v) { return bridge::figureKnown(v) ? v : 0.0; };
+    bridge::ResultRow& r = table.row(1);
+    for (double* v : {&r.W1, &r.W2, &r.W3, &r.util, &r.W4, &r.utilHour, &r.impactSpeed,
+                      &r.effectiveMass, &r.supportForce, &r.decelTime, &r.deceleration, &r.angle})
+        *v = known(*v);
+    bridge::ChosenRowInput in = chosenRowInput();
+    in.table = &table;
+    in.chosenRow = 1;
+    in.fixedStroke = true;
+    const bridge::ChosenRowDisplay d = bridge::showChosenRow(table, in);
+    const bridge::ResultRow& f = m_loadFigures;
+    // Panel rows 1 to 12 and the figure each shows.
+    const std::array<double, bridge::kPanelRows> figure{
+        f.W1, f.W2, f.W3, f.util, f.W4, f.utilHour, f.effectiveMass, f.supportForce,
+        f.decelTime, f.deceleration, f.impactSpeed, f.angle};
+    std::array<QString, bridge::kPanelRows> out;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = bridge::figureKnown(figure[i]) && d.values[i] ? *d.values[i] : QStringLiteral("–");
+    return out;
 }
 
 std::vector<reports::ReportAccessory> Tberechform::chosenRowAccessories() const {
@@ -205,6 +254,6 @@ std::vector<reports::ReportAccessory> Tberechform::chosenRowAccessories() const 
     if (!m_accessoryListPrepared)
         return out;
     for (const bridge::ChosenAccessory& a : bridge::accessoryLists().chosenAccessories(m_chosenRow - 1))
-        out.push_back({a.article, a.description, a.typeExt, a.picture, true});
+        out.push_back({a.article, a.description, a.typeExt, a.picture, true, a.price});
     return out;
 }

@@ -335,9 +335,7 @@ void Tberechform::resultListClicked() {
     ShowChosenRow();
 }
 
-void Tberechform::ShowChosenRow() {
-    if (m_chosenRow < 1 || m_stdtypen->count() < m_chosenRow)
-        return;
+ChosenRowInput Tberechform::chosenRowInput() const {
     ChosenRowInput in;
     in.table = &m_results;
     in.chosenRow = m_chosenRow;
@@ -356,12 +354,21 @@ void Tberechform::ShowChosenRow() {
     in.ownTypesShown = shellSettings().ownTypesShown;
     in.settingsFile = settings::qelberecPath();
     in.separator = decimalSeparator();
+    return in;
+}
+
+void Tberechform::ShowChosenRow() {
+    if (m_chosenRow < 1 || m_stdtypen->count() < m_chosenRow)
+        return;
+    const ChosenRowInput in = chosenRowInput();
     const ChosenRowDisplay d = showChosenRow(m_results, in);
     m_chosenArticleIndex = d.chosenArticleIndex;
 
     for (int i = 0; i < bridge::kPanelRows; ++i)
         if (d.values[static_cast<size_t>(i)])
             m_panel[static_cast<size_t>(i)].value->setText(*d.values[static_cast<size_t>(i)]);
+    if (d.decelTimeUnit)
+        m_panel[8].unit->setText(*d.decelTimeUnit);
     if (d.angleRowVisible)
         m_panel[11].setVisible(*d.angleRowVisible);
     if (d.mmaxVisible) {

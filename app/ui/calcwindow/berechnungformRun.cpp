@@ -136,6 +136,10 @@ bool Tberechform::runEngine() {
     bridge::ResultTable answer;
     runCalculation(api, a, m_dataUnit, answer);
     m_noFit = bridge::askNoFit(api);
+    // A load nothing fits: the prints show what is known of it without a product.
+    m_loadFiguresSet = answer.row(1).designation == TranslateKey(u"sondertype") && a.stroke == 0;
+    m_loadFigures = m_loadFiguresSet ? bridge::knownLoadFigures(api, a, m_dataUnit)
+                                     : bridge::ResultRow{};
 
     if (m_environmentConfirmationPending) {
         const QString text = TranslateKey(u"c_UmgebungBestaetigen1") + QStringLiteral("\n\n") +
