@@ -43,7 +43,7 @@ struct Columns {
 
 // Places one block of rows from `top`, ten units apart, without gaps for rows left out.
 double placeRows(PageLayout& L, const std::vector<SheetRow>& rows, const Columns& c, double top,
-                 const QString& prefix, double descWidthRule) {
+                 const QString& prefix) {
     double y = top;
     int n = 0;
     for (const SheetRow& r : rows) {
@@ -52,7 +52,6 @@ double placeRows(PageLayout& L, const std::vector<SheetRow>& rows, const Columns
             continue;
         const QString k = prefix + QString::number(n);
         // Every description prints at 10 points unless it does not fit its field.
-        (void)descWidthRule;
         L.text(k + QStringLiteral("desc"), r.description, c.desc, y, c.descWidth, 10, r.bold);
         const ReportField& sym =
             L.text(k + QStringLiteral("sym"), r.symbol, c.sym, y, r.subscript.isEmpty() ? 24 : 8,
@@ -200,7 +199,7 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
     caseBlock(L, in, frameTop + 4, 210);
     const std::vector<SheetRow> inputs = sheetInputRows(in);
     const double inputsEnd =
-        placeRows(L, inputs, {210, 110, 323, 340, 52, 396, 23}, frameTop + 18, QStringLiteral("qrin"), 110);
+        placeRows(L, inputs, {210, 110, 323, 340, 52, 396, 23}, frameTop + 18, QStringLiteral("qrin"));
     const double envTop = std::max(frameTop + 120, inputsEnd + 2);
     double y = environmentBlock(L, in, 4, envTop, 411);
 
@@ -209,7 +208,7 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
         heading += QStringLiteral(" (") + in.mmaxText + u')';
     L.text(QStringLiteral("QRergebnisse"), heading, 4, y + 3, 411, 10, true);
     y = placeRows(L, sheetResultRows(in), {4, 200, 210, 323, 67, 396, 23}, y + 15,
-                  QStringLiteral("qrres"), 95);
+                  QStringLiteral("qrres"));
     y = typeBlock(L, in, 4, y + 4, 411, false);
     // The offer table is a setting, off unless the user switches it on.
     if (in.offerTable && !in.noFit)
@@ -246,9 +245,9 @@ Report technicalSheet(const ReportInput& in, const PageGeometry& g) {
         heading += QStringLiteral(" (") + in.mmaxText + u')';
     L.text(QStringLiteral("QRergebnisse"), heading, 215, rowsTop, 204, 10, true);
     const double inEnd = placeRows(L, sheetInputRows(in), {0, 112, 114, 132, 48, 186, 27},
-                                   rowsTop + 12, QStringLiteral("qrin"), 110);
+                                   rowsTop + 12, QStringLiteral("qrin"));
     const double resEnd = placeRows(L, sheetResultRows(in), {215, 112, 329, 347, 48, 401, 18},
-                                    rowsTop + 12, QStringLiteral("qrres"), 95);
+                                    rowsTop + 12, QStringLiteral("qrres"));
     noteField(L, in, std::max(inEnd, resEnd) + 6, 411);
     return r;
 }

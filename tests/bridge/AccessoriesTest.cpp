@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The accessory grids: preparation from the library's lists and the choice rules.
 #include "bridge/Accessories.hpp"
+#include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 
 #include <gtest/gtest.h>
@@ -144,10 +145,24 @@ TEST(AccessoryDescription, KeysAreExpandedOtherTextsShownAsTheyStand) {
     ProductInfoLists lists;
     lists.lists[ProductInfoLists::lbProductsGewinde] = QStringList{QStringLiteral("M33x1,5")};
     EXPECT_EQ(accessoryDescription(QStringLiteral("acc_cap"), lists, 0, false), u"Cap");
+    const QString country = shellSettings().CountryCode;
+    shellSettings().CountryCode = QStringLiteral("Germany");
     EXPECT_EQ(accessoryDescription(QStringLiteral("p_Gewinde"), lists, 0, false), u"Thread M33x1,5");
+    shellSettings().CountryCode = country;
     EXPECT_EQ(accessoryDescription(QStringLiteral("\"Literal\""), lists, 0, false), u"Literal");
     const QString plain = QString::fromUtf8("Flansch für Gewinde M33x1,5");
     EXPECT_EQ(accessoryDescription(plain, lists, 0, false), plain);
+    currentTranslations().clear();
+}
+
+// The catalogue writes accessory descriptions in German; the grid shows the translation of
+// "acc_<article>" in the program's language, for the window and every print alike.
+TEST(AccessoryGrid, DescriptionsSpeakTheLanguageOfTheProgram) {
+    currentTranslations().assign({QStringLiteral("acc_FF33")},
+                                 {QStringLiteral("PU damping cap for thread M33x1.5")});
+    const AccessoryGrid g = sampleGrid();
+    EXPECT_EQ(g.cell(AccDescription, 3), u"PU damping cap for thread M33x1.5");
+    EXPECT_EQ(g.cell(AccDescription, 4), u"D_RZ33"); // no translation: the catalogue's text
     currentTranslations().clear();
 }
 

@@ -183,7 +183,7 @@ private slots:
             QVERIFY2(text.contains(f.CaseCaption()), qPrintable(text));
             QVERIFY(text.contains(type));
             QVERIFY(text.contains(QStringLiteral("Muster Fördertechnik AG")));
-            QVERIFY(text.contains(QStringLiteral("Qel Stoßdämpfer GmbH"))); // standard letterhead
+            QVERIFY(text.contains(TranslateKey(u"lh_Name"))); // standard letterhead
             QVERIFY(text.contains(QStringLiteral("W3")) || text.contains(QStringLiteral("W 3")));
             const QString w3 = f.findChild<QLabel*>(QStringLiteral("stw3"))->text();
             QVERIFY(text.contains(w3));
@@ -218,7 +218,7 @@ private slots:
             shellSettings().individualLetterhead = false;
             action(f, "actnDruckA")->trigger();
             QCOMPARE(m_report->pages[0].find(QStringLiteral("qrb1"))->text,
-                     QStringLiteral("Qel Stoßdämpfer GmbH"));
+                     TranslateKey(u"lh_Name"));
         });
     }
 
@@ -302,7 +302,7 @@ private slots:
                     if (l == 1) {
                         QVERIFY(!page2.find(QStringLiteral("QRimgW3"))->visible);
                         QVERIFY(!page2.find(QStringLiteral("QRimgW4"))->visible);
-                        const QString w1 = page2.find(QStringLiteral("qrpg2val1"))->text;
+                        QString w1 = page2.find(QStringLiteral("qrpg2val1"))->text;
                         QVERIFY2(w1.remove(QRegularExpression(QStringLiteral("[^0-9]"))).startsWith(u"1250000"),
                                  qPrintable(page2.find(QStringLiteral("qrpg2val1"))->text));
                         QCOMPARE(page2.find(QStringLiteral("qrpg2val2"))->text, QStringLiteral("–"));

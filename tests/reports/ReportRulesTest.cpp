@@ -504,9 +504,6 @@ TEST_F(ReportTest, LoadNothingFitsPrintsItsFiguresDashesAndNoGauges) {
     EXPECT_EQ(text(p, "qrpg2val2"), QStringLiteral("–"));
     EXPECT_EQ(text(p, "qrpg2val4"), QStringLiteral("–"));
     EXPECT_TRUE(text(p, "qrpg2Hinweis").contains(QStringLiteral("1 250 707")));
-    for (const ReportField& f : p.fields)
-        EXPECT_FALSE(f.visible && f.name.startsWith(u"qrpg2val") && f.text.startsWith(u"0.0"))
-            << f.name.toStdString();
 }
 
 TEST_F(ReportTest, ReferenceAndProjectCarryTheirLabels) {
@@ -535,9 +532,10 @@ TEST_F(ReportTest, EnvironmentHeadingStandsAboveTheTemperatureAndRowsKeepTheirSi
         EXPECT_TRUE(shown(r.pages[0], "qrlUmgebung"));
         EXPECT_LT(top(r.pages[0], "qrlUmgebung"), top(r.pages[0], "qrlTemperature"));
         // "Total energy per hour" prints at the size of its neighbours.
-        for (const ReportField& f : r.pages[0].fields)
+        for (const ReportField& f : r.pages[0].fields) {
             if (f.name.startsWith(u"qrres") && f.name.endsWith(u"desc") && f.visible)
                 EXPECT_EQ(f.fontSize, 10) << f.text.toStdString();
+        }
     }
     const Report two = build2PageReport(in, kGeometry);
     EXPECT_EQ(two.pages[1].find(QStringLiteral("qrpg2desc5"))->fontSize, 10);

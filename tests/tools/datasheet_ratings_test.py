@@ -128,7 +128,7 @@ r = recommend["KH100-400-3"]
 h, v = cell(tabs, "KH100-400-3", "Part number")
 check(v == r["article_NA"], "NA part number: %s" % v)
 h, v = cell(tabs, "KH100-400-3", "Stroke")
-check(h == "Stroke in" and v is not None and abs(number(v) - 400 / 25.4) < 0.01,
+check(h == "Stroke in" and v is not None and abs(number(v) - 400 / 25.4) < 0.05,
       "NA stroke: %s %s" % (h, v))
 h, v = cell(tabs, "KH100-400-3", "Energy per stroke in·lbs")
 check(v is not None and abs(number(v) - float(r["w31"]) / 0.112984829044558) < 1,

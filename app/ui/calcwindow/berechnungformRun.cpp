@@ -137,7 +137,8 @@ bool Tberechform::runEngine() {
     runCalculation(api, a, m_dataUnit, answer);
     m_noFit = bridge::askNoFit(api);
     // A load nothing fits: the prints show what is known of it without a product.
-    m_loadFiguresSet = answer.row(1).designation == TranslateKey(u"sondertype") && a.stroke == 0;
+    const QString first = answer.row(1).designation;
+    m_loadFiguresSet = (first == u"-" || first == TranslateKey(u"sondertype")) && a.stroke == 0;
     m_loadFigures = m_loadFiguresSet ? bridge::knownLoadFigures(api, a, m_dataUnit)
                                      : bridge::ResultRow{};
 
