@@ -170,6 +170,7 @@ AccessoryList TdmProducts::accessoryList(int row, const std::string& separator) 
                 break;
             e.description = q.text("bez");
             e.price = displayPrice(q.number("price"), separator);
+            e.listPrice = q.isNull("price") ? -1 : q.number("price");
             e.priceWeb =
                 q.isNull("priceweb") ? "99999" : displayPrice(q.number("priceweb"), separator);
             e.leadTime = q.text("leadtime");
@@ -220,6 +221,64 @@ std::vector<AccessoryList> TdmProducts::accessoriesOfRows(int edition, const std
     }
     m_adsqAccessories.close();
     return rows;
+}
+
+std::optional<qel::PricedAccessory> TdmProducts::accessoryFor(qel::CalcState& s, int slot,
+                                                             qel::AccessoryNeed need,
+                                                             const std::string& currency) {
+    if (&s != &m_state || m_state.slotOrNull(slot) == nullptr)
+        return std::nullopt;
+    if (!m_pricing.ready || m_pricing.currency != currency) {
+        const std::string failure = m_failure;
+        std::string sql;
+        preselect_accessories(1, currency, sql);
+        m_pricing = PricingLists{};
+        m_pricing.ready = true;
+        m_pricing.currency = currency;
+        m_failure = failure; // the calculation's own failure stays the one reported
+    }
+    auto found = m_pricing.rows.find(slot);
+    if (found == m_pricing.rows.end()) {
+        const std::string failure = m_failure;
+        found = m_pricing.rows.emplace(slot, accessoryList(slot, ".")).first;
+        m_failure = failure;
+    }
+    const char* family = "";
+    switch (need) {
+    case qel::AccessoryNeed::OilTank: family = "OT"; break;
+    case qel::AccessoryNeed::OilCircuit: family = "OK"; break;
+    case qel::AccessoryNeed::AirPurgeAdapter: family = "SLA"; break;
+    case qel::AccessoryNeed::PinGuide: family = "BV"; break;
+    case qel::AccessoryNeed::ProtectiveCap: family = "FF"; break;
+    case qel::AccessoryNeed::SwitchHead: family = "SK"; break;
+    case qel::AccessoryNeed::SwitchSleeve: family = "SH"; break;
+    case qel::AccessoryNeed::Flange: family = "FL"; break;
+    }
+    const auto grade = [](const std::string& code) {
+        return code == "1" ? 0 : code == "2" ? 1 : 2;
+    };
+    const auto priced = [](double p) { return p >= 0 && p != qel::kPriceOnRequest; };
+    const AccessoryEntry* best = nullptr;
+    for (const AccessoryEntry& e : found->second) {
+        if (!isBlank(e.typeExt) || !startsWith(e.article, family))
+            continue;
+        if (best == nullptr) {
+            best = &e;
+            continue;
+        }
+        const int g = grade(e.code), bg = grade(best->code);
+        if (g != bg) {
+            if (g < bg)
+                best = &e;
+            continue;
+        }
+        if (priced(e.listPrice) && (!priced(best->listPrice) || e.listPrice < best->listPrice))
+            best = &e;
+    }
+    if (best == nullptr)
+        return std::nullopt;
+    return qel::PricedAccessory{best->article,
+                                priced(best->listPrice) ? best->listPrice : qel::kPriceOnRequest};
 }
 
 } // namespace qelcat

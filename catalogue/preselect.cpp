@@ -73,6 +73,7 @@ std::vector<std::string> productTables(bool oldTypes) {
 } // namespace
 
 void TdmProducts::preselect(const qel::PreselectArgs& a) {
+    m_pricing = PricingLists{}; // new candidates: their accessory lists are read again
     preselect_data(a.environment, a.currency, a.category, a.xtmp, a.opttmp, a.xtmp1, a.orderid,
                    a.stroke, a.temperature);
 }
@@ -171,11 +172,13 @@ void TdmProducts::loadSettingsAndStatement(const std::string& env, const std::st
     // The order clause.
     const std::string orderGroup = category == 3 ? "ordertalix" : "order";
     q.close();
-    q.setSql("select sql_statement from " + t.settingsTable + " where (sql_group='" +
+    q.setSql("select sql_statement,factor2 from " + t.settingsTable + " where (sql_group='" +
              orderGroup + "' and (active=True) and (factor1= " + std::to_string(orderid) + "))");
     q.open();
     q.first();
     std::string order = q.eof() ? std::string() : q.text("sql_statement");
+    // factor2 = 1: the sizing guidance's recommended row goes first.
+    s.RecommendedFirst = !q.eof() && q.number("factor2") == 1;
     q.close();
 
     // The placeholders, in this order.

@@ -11,6 +11,8 @@
 #include "calcstate.hpp"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ int warmUpTables();
 // One accessory of a result row, as the accessory window shows it. Prices are display texts.
 struct AccessoryEntry {
     std::string article, code, description, price, priceWeb, leadTime, typeExt, picture;
+    double listPrice = -1; // the price as a number; -1 when the list has none
 };
 using AccessoryList = std::vector<AccessoryEntry>;
 
@@ -56,7 +59,7 @@ struct PreselectTrace {
     std::string failure;           // why no records were read (empty when nothing failed)
 };
 
-class TdmProducts final : public qel::Preselector {
+class TdmProducts final : public qel::Preselector, public qel::AccessoryPricer {
 public:
     // Rates one catalogue record into the calculation state.
     using RecordEvaluation = std::function<void(qel::CalcState&, const qel::RecordView&)>;
@@ -110,6 +113,16 @@ public:
     std::vector<AccessoryList> accessoriesOfRows(int edition, const std::string& currency,
                                                  const std::string& separator);
 
+    // --- Accessories the notes of a row ask for (the sizing guidance's total price) ---
+    // The accessory of a kind (by the catalogue's accessory families: oil tanks OT, oil-circuit
+    // connections OK, air-purge adapters SLA, pin guides BV, protective caps FF, switch heads
+    // SK, switch sleeves SH, flanges FL) among the accessories of candidate slot `slot`: the
+    // recommended ones before the possible ones before the unsuitable ones, the cheapest first.
+    // The lists are read once per slot and calculation; a failure gives none.
+    std::optional<qel::PricedAccessory> accessoryFor(qel::CalcState& s, int slot,
+                                                     qel::AccessoryNeed need,
+                                                     const std::string& currency) override;
+
     // --- Usage statistics ---
     // Counts one call in data_stats/statsosa.xml (statsosaex.xml with a name) of the program
     // folder (of the user's data folder when the program is installed). Returns false, leaving the file as it was, when anything fails.
@@ -143,6 +156,12 @@ private:
     // The accessory statement of the last preselect_accessories and its table suffix.
     std::string m_accessorySql;
     std::string m_accessorySuffix;
+    // The accessory lists read for the total prices of the current calculation, by slot.
+    struct PricingLists {
+        bool ready = false;
+        std::string currency;
+        std::map<int, AccessoryList> rows;
+    } m_pricing;
     std::string m_failure;
 };
 

@@ -417,6 +417,8 @@ void evaluateTalixRecord(CalcState& s, const RecordView& rec) {
     c.CandW43 = 0;
     c.CandPicture = rec.hasField("picname") ? rec.text("picname") : std::string();
     storeCandidate(s);
+    // W2 runs over the used stroke, not the record's: the preparation's force per absorber.
+    s.slot(s.CandidateIndex - 1).CandPushForce = s.DriveForce;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -478,6 +480,7 @@ void TalixOldRoute(CalcState& s, double stroke, const TalixModelTables& tables) 
         c.CandClass.clear();
         c.CandPicture.clear();
         storeCandidate(s);
+        s.slot(s.CandidateIndex - 1).CandPushForce = s.DriveForce;
         ++s.TalixStoredCount;
     }
 }

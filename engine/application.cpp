@@ -5,6 +5,7 @@
 #include "fpguard.hpp"
 #include "notes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -194,13 +195,17 @@ std::string substituteCustomEnding(std::string article) {
 }
 
 ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Preselector& catalogue,
-                                 ProfileDamperRoute* profileDampers) {
+                                 ProfileDamperRoute* profileDampers,
+                                 AccessoryPricer* accessories) {
     ApplicationResult result;
 
     // Step 1.
     for (auto& note : s.CandNotes)
         note.clear();
     s.loadNoteKeys();
+    s.Sizing = SizingGuidance{};
+    s.Sizing.limits = in.limits;
+    s.RecommendedFirst = false;
 
     s.SurveyValid = false;
     s.SurveyStrokeGiven = in.stroke > 0;
@@ -244,6 +249,23 @@ ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Prese
         result.error = kErrorRating;
         if (result.message.empty())
             result.message = "unknown fault while the result rows were written";
+    }
+
+    // The sizing guidance of the rows written. A fault here (an accessory price that cannot be
+    // read) leaves the rows as they are and the guidance without a recommendation.
+    try {
+        if (s.CandidateRows > 0 && static_cast<int>(result.rows.size()) == s.CandidateRows) {
+            computeSizing(s, in.category, in.currency, accessories);
+            if (s.RecommendedFirst && s.Sizing.recommendedRow > 1) {
+                const int r = s.Sizing.recommendedRow;
+                std::rotate(result.rows.begin(), result.rows.begin() + (r - 1),
+                            result.rows.begin() + r);
+                moveRecommendedFirst(s);
+            }
+        }
+    } catch (...) {
+        s.Sizing = SizingGuidance{};
+        s.Sizing.limits = in.limits;
     }
     return result;
 }

@@ -36,6 +36,7 @@ struct ApplicationInput {
     double stroke = 0; // mm (inch with environment position 6 "2"); 0 = automatic
     double temperature = 0;
     std::vector<double> values; // case inputs, slots 0 to 4
+    SizingLimits limits;        // guidance and near-limit utilisation of the sizing guidance
 };
 
 // One result row.
@@ -71,10 +72,14 @@ public:
 };
 
 // Runs one calculation on `s`. `catalogue` resets the candidate table and rates its records;
-// `profileDampers` serves category 3 (without it, category 3 yields no candidates).
+// `profileDampers` serves category 3 (without it, category 3 yields no candidates); `accessories`
+// prices the accessories the notes ask for in the sizing guidance (without it the total price
+// is the row's price). The guidance is left in s.Sizing; when the sort order asks for it, the
+// recommended row comes first (in the rows and in the candidate table).
 // Never throws: every fault becomes the error code of the step it happened in.
 ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Preselector& catalogue,
-                                 ProfileDamperRoute* profileDampers = nullptr);
+                                 ProfileDamperRoute* profileDampers = nullptr,
+                                 AccessoryPricer* accessories = nullptr);
 
 // Replaces every "Wxxxx" by "-1xxxx", then every "WZFxxxx" by "-1xxxx".
 std::string substituteCustomEnding(std::string article);

@@ -57,6 +57,7 @@ void resetCandidates(CalcState& s) {
         c.CandSupportForce = c.CandDecelTime = c.CandDeceleration = 0;
         c.CandWeMin = c.CandWeMax = 0;
         c.CandPrice = c.CandPriceWeb = 0;
+        c.CandPushForce = 0;
         c.CandMePercent = 0;
         c.CandEmergencyFactor = 1.0;
         c.CandTempMin = kNoLowestTemperature;

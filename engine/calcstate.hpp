@@ -6,6 +6,7 @@
 #pragma once
 
 #include "nofit.hpp"
+#include "sizing.hpp"
 
 #include <array>
 #include <string>
@@ -50,6 +51,10 @@ struct Candidate {
     double CandMePercent = 0;      // position of me within [we_min, we_max], %
     double CandEmergencyFactor = 0; // factor applied to CandW31
     double CandPrice = 0, CandPriceWeb = 0;
+    // What keeps pushing the payload while the absorber strokes (drive force, weight along the
+    // path, drive torque at the absorber), per absorber, N: W2 over the stroke the case formulas
+    // used.
+    double CandPushForce = 0;
 };
 
 struct CalcState {
@@ -132,6 +137,10 @@ struct CalcState {
     std::string NoteKey00a;              // "note__00a"
     std::array<std::string, kNoteTexts> CandNotes; // CandNotes[k]: note text of result row k
 
+    // The chosen sort order puts the recommended row first (set by the preselection from the
+    // order's settings row).
+    bool RecommendedFirst = false;
+
     // The catalogue's switch for its older types.
     bool OldTypes = false;
 
@@ -144,6 +153,10 @@ struct CalcState {
     // Stroke asked for on the profile-damper route, mm; 0 or less means none ("Auto"). The
     // preselection converts an inch stroke to whole millimetres here.
     double TalixStroke = 0;
+
+    // Sizing guidance of the last calculation's rows; its limits are set before the
+    // calculation (the near-limit note needs them while the notes are written).
+    SizingGuidance Sizing;
 
     // Candidate slots; index 0 is never used.
     std::array<Candidate, kCandidateSlots + 1> slots{};

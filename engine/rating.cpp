@@ -191,6 +191,7 @@ void storeCandidate(CalcState& s) {
     c.CandSupportForce = s.SupportForce;
     c.CandDecelTime = s.DecelTime;
     c.CandDeceleration = s.Deceleration;
+    c.CandPushForce = s.Stroke != 0 ? s.W2 / s.Stroke : 0;
     if (c.CandArticle != "sondertype" && c.CandCategory != 5)
         computeUtilisation(s);
     FpGuard::check("storing a candidate");

@@ -62,6 +62,10 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.Qeloldnew, "Qeloldnew");
     resolve(api.QelnoFitReason, "QelnoFitReason");
     resolve(api.QelgetLastFailure, "QelgetLastFailure");
+    resolve(api.QelsizingGuidance, "QelsizingGuidance");
+    resolve(api.QelsizingRows, "QelsizingRows");
+    resolve(api.QelsizingAccessories, "QelsizingAccessories");
+    resolve(api.QelsizingMargins, "QelsizingMargins");
     if (!ok) {
         dlclose(handle);
         return false;

@@ -28,6 +28,10 @@ struct QellibApi {
     decltype(&::Qeloldnew) Qeloldnew = nullptr;
     decltype(&::QelnoFitReason) QelnoFitReason = nullptr;
     decltype(&::QelgetLastFailure) QelgetLastFailure = nullptr;
+    decltype(&::QelsizingGuidance) QelsizingGuidance = nullptr;
+    decltype(&::QelsizingRows) QelsizingRows = nullptr;
+    decltype(&::QelsizingAccessories) QelsizingAccessories = nullptr;
+    decltype(&::QelsizingMargins) QelsizingMargins = nullptr;
 };
 
 class QellibLoader {

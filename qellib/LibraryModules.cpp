@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "LibraryModules.hpp"
 
+#include "IniReader.hpp"
 #include "Locations.hpp"
+#include "UserFolders.hpp"
 #include "Talix.hpp"
 #include "productdata.hpp"
+
+#include <unistd.h>
 
 namespace qellib {
 namespace {
@@ -29,6 +33,21 @@ qel::Preselector& catalogueSelector() {
     }();
     (void)profileDampersWired;
     return dm;
+}
+
+qel::AccessoryPricer& accessoryPricer() { return qelcat::dmProducts(); }
+
+qel::SizingLimits sizingLimits() {
+    const std::string folder = dbc::settingsFolder(dbc::programFolder());
+    // The settings file is named in any letter case the program writes it in.
+    for (const char* name : {"QELBEREC.INI", "Qelberec.ini", "QELBEREC.ini", "qelberec.ini"}) {
+        const std::string path = folder + "/" + name;
+        if (::access(path.c_str(), R_OK) != 0)
+            continue;
+        return qel::sizingLimitsFrom(dbc::readIniValue(path, "Auslegung", "Richtwert"),
+                                     dbc::readIniValue(path, "Auslegung", "Grenzbereich"));
+    }
+    return {};
 }
 
 const std::string& catalogueFailure() { return qelcat::dmProducts().lastFailure(); }

@@ -17,6 +17,14 @@ qel::Preselector& catalogueSelector();
 // fits" (empty when nothing failed).
 const std::string& catalogueFailure();
 
+// The catalogue module's prices of the accessories that notes ask for (sizing guidance).
+qel::AccessoryPricer& accessoryPricer();
+
+// The limits of the sizing guidance from the calculation settings file ("QELBEREC.INI" in the
+// settings folder, section [Auslegung], keys Richtwert and Grenzbereich, percent); the defaults
+// 80 and 90 where the file, a key or a sound value is missing.
+qel::SizingLimits sizingLimits();
+
 // The profile-damper calculation of category 3, or nullptr when this build has none.
 qel::ProfileDamperRoute* profileDamperRoute();
 

@@ -127,9 +127,11 @@ QEL_EXPORT void Qelapplication(
         const auto valueCount =
             static_cast<int32_t>(std::min<int64_t>(capacity(valuestmp, valuestmp_high), kCaseSlots));
         in.values.assign(valuestmp, valuestmp + valueCount);
+        in.limits = qellib::sizingLimits();
 
-        const qel::ApplicationResult result = qel::runApplication(
-            qel::calcState(), in, qellib::catalogueSelector(), qellib::profileDamperRoute());
+        const qel::ApplicationResult result =
+            qel::runApplication(qel::calcState(), in, qellib::catalogueSelector(),
+                                qellib::profileDamperRoute(), &qellib::accessoryPricer());
 
         if (result.rowsValid) {
             // The smallest array decides how many rows fit.
@@ -278,6 +280,88 @@ QEL_EXPORT void QelnoFitReason(int32_t* reason, double* load, double* low, doubl
         *low = a.low;
     if (high)
         *high = a.high;
+}
+
+QEL_EXPORT void QelsizingGuidance(int32_t* recommendedRow, int32_t* reason,
+                                  double* guidanceLimit, double* nearLimit, int32_t* count) {
+    plainExport([&] {
+        const qel::SizingGuidance& g = qel::calcState().Sizing;
+        if (recommendedRow)
+            *recommendedRow = g.recommendedRow;
+        if (reason)
+            *reason = static_cast<int32_t>(g.reason);
+        if (guidanceLimit)
+            *guidanceLimit = g.limits.guidance;
+        if (nearLimit)
+            *nearLimit = g.limits.nearLimit;
+        if (count)
+            *count = static_cast<int32_t>(g.rows.size());
+    });
+}
+
+QEL_EXPORT int32_t QelsizingRows(double* totalPrice, int32_t totalPrice_high,
+                                 double* decelPayload, int32_t decelPayload_high, double* load,
+                                 int32_t load_high, int32_t* flags, int32_t flags_high) {
+    int32_t rows = 0;
+    plainExport([&] {
+        const qel::SizingGuidance& g = qel::calcState().Sizing;
+        const int64_t n = static_cast<int64_t>(g.rows.size());
+        rows = static_cast<int32_t>(n);
+        for (int64_t i = 0; i < n; ++i) {
+            const qel::RowSizing& r = g.rows[static_cast<size_t>(i)];
+            const auto r32 = static_cast<int32_t>(i);
+            if (i < capacity(totalPrice, totalPrice_high))
+                put(totalPrice, r32, r.totalPrice);
+            if (i < capacity(decelPayload, decelPayload_high))
+                put(decelPayload, r32, r.decelPayload);
+            if (i < capacity(load, load_high))
+                put(load, r32, r.load);
+            if (i < capacity(flags, flags_high))
+                put(flags, r32,
+                    static_cast<int32_t>((r.consult ? 1 : 0) | (r.nearLimit ? 2 : 0) |
+                                         (g.recommendedRow == i + 1 ? 4 : 0)));
+        }
+    });
+    return rows;
+}
+
+QEL_EXPORT void QelsizingAccessories(int32_t row, QelStringList* list) {
+    plainExport([&] {
+        if (!list)
+            return;
+        const qel::SizingGuidance& g = qel::calcState().Sizing;
+        std::vector<std::u16string> texts;
+        if (row >= 1 && row <= static_cast<int32_t>(g.rows.size()))
+            for (const std::string& a : g.rows[static_cast<size_t>(row - 1)].accessories)
+                texts.push_back(qel::utf::toUtf16(a));
+        list->vtbl->clear(list);
+        for (const std::u16string& t : texts)
+            list->vtbl->add(list, t.c_str());
+    });
+}
+
+QEL_EXPORT void QelsizingMargins(int32_t row, double* mass, double* speed, double* cycles,
+                                 double* force) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
+    qel::SizingMargins m;
+    try {
+        m = qel::sizingMargins(qel::calcState(), row);
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(e.what());
+        m = qel::SizingMargins{};
+    } catch (...) {
+        m = qel::SizingMargins{};
+    }
+    // Not finite: the margin does not apply.
+    const auto out = [](double* p, double v) {
+        if (p)
+            *p = std::isfinite(v) ? v : std::nan("");
+    };
+    out(mass, m.mass);
+    out(speed, m.speed);
+    out(cycles, m.cycles);
+    out(force, m.force);
 }
 
 } // extern "C"

@@ -150,6 +150,55 @@ QEL_EXPORT int32_t QelwarmupCalculations(const char16_t* tmp_Waehrung, int32_t i
  * stay as they are). The text belongs to the library; it stays valid until the next call. */
 QEL_EXPORT const char16_t* QelgetLastFailure(void);
 
+/* Sizing guidance of the last calculation: which row an application engineer would choose.
+ * The guidance limit (default 80 %) and the near-limit (default 90 %) are read at every
+ * calculation from the settings file QELBEREC.INI, section [Auslegung], keys Richtwert and
+ * Grenzbereich (percent, above 0 and at most 100). Rows above the near-limit carry note__19.
+ * The recommended row is the cheapest by total price whose utilisations per stroke and per hour
+ * stay at or below the guidance limit and whose notes neither ask for consultation nor block
+ * the use (high cycle rate, temperature range or cold, impact angle, safety-body support force,
+ * environment, upper mass, adjustables in parallel, clamping cycles, impact speed outside the
+ * catalogue range, external media). `reason`: 0 no rows (nothing fits, the given-stroke row);
+ * 1 within the guidance limit; 2 no row within it: the least-loaded row without such a note;
+ * 3 every row carries such a note: the least-loaded row; 4 a group without utilisation
+ * ratings (clamping, damping plates, compensating elements): the cheapest row without such a
+ * note. `recommendedRow` is 1-based (0 = none); `count` is the number of rows the guidance
+ * covers (the rows of the last calculation). The sort order whose settings row has factor2 = 1
+ * ("recommended first") returns the recommended row as row 1. Null pointers are skipped. */
+QEL_EXPORT void QelsizingGuidance(int32_t* recommendedRow, int32_t* reason,
+                                  double* guidanceLimit, double* nearLimit, int32_t* count);
+
+/* Per row of the last calculation (element i = row i + 1), each array up to its own High:
+ * totalPrice   the row's list price plus the accessories its notes ask for (oil tank, oil-circuit
+ *              connection, air-purge adapter, pin guide, protective cap, switch head and
+ *              sleeve, flange); 99999 when the row's price or a required accessory's price is
+ *              on request. Never below the row's price.
+ * decelPayload peak deceleration of the payload at the absorber, m/s^2, from the support force
+ *              less what keeps pushing (drive force, weight along the path, drive torque):
+ *              a = (FR/n - W2/s) / (2 W1 / vD^2); NaN where it does not apply (brakes,
+ *              clamping elements, damping plates).
+ * load         the larger utilisation (per stroke, per hour), %; 0 in groups without ratings.
+ * flags        bit 0: a note asks for consultation or blocks the use; bit 1: above the
+ *              near-limit; bit 2: the recommended row.
+ * Returns the number of rows the guidance covers. */
+QEL_EXPORT int32_t QelsizingRows(double* totalPrice, int32_t totalPrice_high,
+                                 double* decelPayload, int32_t decelPayload_high, double* load,
+                                 int32_t load_high, int32_t* flags, int32_t flags_high);
+
+/* Fills the caller's list with the designations of the accessories added to the total price of
+ * row `row` (1-based); empty for a row without them or a row that does not exist. */
+QEL_EXPORT void QelsizingAccessories(int32_t row, QelStringList* list);
+
+/* How far the load of row `row` (1-based) may grow before its product no longer fits, in
+ * percent of the present value, from the limit functions (Qellimits, Qellimits2, Qellimitsx,
+ * QellimitsF, QellimitsM): mass (the heavier of the two), impact speed (drop height in cases 6,
+ * 6.1, 6.2, 6.2a), strokes per hour, drive force (drive torque in cases 5, 7, 8). NaN where a
+ * limit does not apply: no such input, emergency-stop or single-hit use for the strokes per
+ * hour, a safety absorber in emergency-stop use, a row the last calculation did not return.
+ * Like the limit functions it moves no row and changes no input. */
+QEL_EXPORT void QelsizingMargins(int32_t row, double* mass, double* speed, double* cycles,
+                                 double* force);
+
 #ifdef __cplusplus
 }
 #endif

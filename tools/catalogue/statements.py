@@ -171,26 +171,32 @@ def accessory_statement(suffix):
 
 
 # Sort orders of the shock absorbers (group "order") and the profile dampers ("ordertalix"):
-#   number, order clause, translation key of the menu text, active.
+#   number, order clause, translation key of the menu text, active, recommended row first.
+# The program numbers the active orders by position from 1, so the active ones come first.
+# "Recommended first" (factor2 = 1) rates the candidates in price order and then puts the row
+# the sizing guidance recommends at the top.
 ORDERS = [
-    (1, "order by price, t1.stroke", "c_sortPrice", T),
-    (2, "order by t1.w31, price", "c_sortUtil", T),
-    (3, "order by t1.stroke, price", "c_sortStroke", T),
-    (4, "order by t1.stroke desc, price", "c_sortStrokeDesc", T),
-    (5, "order by t1.we_max, price", "c_sortMass", F),
+    (1, "order by price, t1.stroke", "c_sortPrice", T, F),
+    (2, "order by t1.w31, price", "c_sortUtil", T, F),
+    (3, "order by t1.stroke, price", "c_sortStroke", T, F),
+    (4, "order by t1.stroke desc, price", "c_sortStrokeDesc", T, F),
+    (5, "order by price, t1.stroke", "c_sortRecommended", T, T),
+    (6, "order by t1.we_max, price", "c_sortMass", F, F),
 ]
 ORDERS_TALIX = [
-    (1, "order by price, t1.stroke", "c_sortPrice", T),
-    (2, "order by t1.stroke, price", "c_sortStroke", T),
-    (3, "order by t1.w41 desc, price", "c_sortEnergy", T),
+    (1, "order by price, t1.stroke", "c_sortPrice", T, F),
+    (2, "order by t1.stroke, price", "c_sortStroke", T, F),
+    (3, "order by t1.w41 desc, price", "c_sortEnergy", T, F),
+    (4, "order by price, t1.stroke", "c_sortRecommended", T, T),
 ]
 # The same numbers for the groups of calc_settings (compensating elements, clamping): they have
 # no energy rating, so "capacity" sorts by stroke (holding force) as well.
 ORDERS_OTHER = [
-    (1, "order by price, t1.stroke", "c_sortPrice", T),
-    (2, "order by t1.stroke, price", "c_sortUtil", T),
-    (3, "order by t1.stroke, price", "c_sortStroke", T),
-    (4, "order by t1.stroke desc, price", "c_sortStrokeDesc", T),
+    (1, "order by price, t1.stroke", "c_sortPrice", T, F),
+    (2, "order by t1.stroke, price", "c_sortUtil", T, F),
+    (3, "order by t1.stroke, price", "c_sortStroke", T, F),
+    (4, "order by t1.stroke desc, price", "c_sortStrokeDesc", T, F),
+    (5, "order by price, t1.stroke", "c_sortRecommended", T, T),
 ]
 
 SETTINGS1_COLUMNS = [
@@ -250,12 +256,12 @@ def settings1_rows(obs):
                     comment="next revision, not released"))
     rows.append(row("emergency", "select article from Emergency_1998 t1 where 0", min_res=1,
                     max_res=1, active=False, comment="retired: table of an earlier data revision"))
-    for number, clause, key, active in ORDERS:
-        rows.append(row("order", clause, f1=float(number), check=False, active=active,
-                        comment=key))
-    for number, clause, key, active in ORDERS_TALIX:
-        rows.append(row("ordertalix", clause, f1=float(number), check=False, active=active,
-                        comment=key))
+    for number, clause, key, active, first in ORDERS:
+        rows.append(row("order", clause, f1=float(number), f2=1.0 if first else 0.0,
+                        check=False, active=active, comment=key))
+    for number, clause, key, active, first in ORDERS_TALIX:
+        rows.append(row("ordertalix", clause, f1=float(number), f2=1.0 if first else 0.0,
+                        check=False, active=active, comment=key))
     rows.append(row("accessories", accessory_statement(s), check=False, max_res=25,
                     comment="accessories of one result row"))
     return rows
@@ -271,8 +277,9 @@ def settings_rows():
                         comment={5: "rail brakes", 6: "rail positioning", 7: "rod brakes",
                                  8: "rod positioning"}[category]))
     rows.append(row("quon20", quon_statement(), max_res=12, comment="damping plates"))
-    for number, clause, key, active in ORDERS_OTHER:
-        rows.append(row("order", clause, f1=float(number), active=active, comment=key))
+    for number, clause, key, active, first in ORDERS_OTHER:
+        rows.append(row("order", clause, f1=float(number), f2=1.0 if first else 0.0,
+                        active=active, comment=key))
     for r in rows:
         del r["check_class"]
     return rows
@@ -295,6 +302,7 @@ SETTINGS1_COMMENT = textwrap.dedent("""\
       c_sortUtil       smallest sufficient type first (ascending w31, i.e. highest utilisation)
       c_sortStroke     shortest stroke first
       c_sortStrokeDesc longest stroke first
+      c_sortRecommended price order, then the recommended row first (factor2 = 1)
       c_sortMass       ascending upper effective-mass limit (inactive)
       c_sortEnergy     (profile dampers) highest permissible energy per hour first
     Accessories: run once per result row with _typeshock = its article, _classaccs = its

@@ -4,6 +4,7 @@
 #include "BatchLine.hpp"
 #include "CatalogueCommands.hpp"
 #include "NoFitReason.hpp"
+#include "Sizing.hpp"
 #include "ProjectCommand.hpp"
 #include "QellibLoader.hpp"
 #include "Utf16.hpp"
@@ -281,6 +282,16 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
             std::fprintf(stderr, "qelcalc: %s\n", failure.c_str());
         return qelcalc::kExitLibraryFailure;
     };
+    // The sizing guidance: asked after everything above, since the margins run limit searches.
+    const qelcalc::Guidance guidance = qelcalc::askGuidance(api, rows, true);
+    std::vector<std::string> articles;
+    for (int i = 0; i < rows; ++i)
+        articles.push_back(text(r.article[i]));
+    const std::string recommendation = qelcalc::guidanceText(guidance, articles);
+    const auto rowGuidance = [&](int i) -> const qelcalc::RowGuidance* {
+        return i < static_cast<int>(guidance.rows.size()) ? &guidance.rows[static_cast<size_t>(i)]
+                                                          : nullptr;
+    };
     std::vector<RowLimits> limits;
     if (o.limits)
         for (int i = 0; i < rows; ++i)
@@ -321,6 +332,15 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                           ",\n  \"count\": " + (r.count < 0 ? "null" : std::to_string(r.count)) +
                           (reason.empty() ? "" : ",\n  \"reason\": " + jsonText(reason)) +
                           (failure.empty() ? "" : ",\n  \"failure\": " + jsonText(failure)) +
+                          ",\n  \"guidance\": {\"recommended_row\": " +
+                          (guidance.recommendedRow > 0 ? std::to_string(guidance.recommendedRow)
+                                                       : std::string("null")) +
+                          ", \"reason\": " + std::to_string(guidance.reason) +
+                          ", \"limit\": " + jsonNum(guidance.guidanceLimit) +
+                          ", \"near_limit\": " + jsonNum(guidance.nearLimit) +
+                          (recommendation.empty() ? ""
+                                                  : ", \"sentence\": " + jsonText(recommendation)) +
+                          "}" +
                           ",\n  \"rows\": [";
         for (int i = 0; i < rows; ++i) {
             out += i ? ",\n    {" : "\n    {";
@@ -333,6 +353,24 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
             out += ", \"category\": " +
                    (r.category[i] == INT32_MIN ? std::string("null")
                                                : std::to_string(r.category[i]));
+            // Sizing guidance: null where the library gives none for the row.
+            const qelcalc::RowGuidance* g = rowGuidance(i);
+            out += std::string(", \"recommended\": ") +
+                   (guidance.recommendedRow == i + 1 ? "true" : "false");
+            out += ", \"total_price\": " +
+                   (g && !noPrice(g->totalPrice) ? jsonNum(g->totalPrice) : std::string("null"));
+            out += ", \"required_accessories\": [";
+            if (g)
+                for (size_t a = 0; a < g->accessories.size(); ++a)
+                    out += (a ? ", " : "") + jsonText(g->accessories[a]);
+            out += "]";
+            out += ", \"decel_payload\": " + (g ? jsonNum(g->decelPayload) : std::string("null"));
+            out += ", \"margins\": " +
+                   (g ? "{\"mass\": " + jsonNum(g->marginMass) + ", \"speed\": " +
+                            jsonNum(g->marginSpeed) + ", \"cycles\": " +
+                            jsonNum(g->marginCycles) + ", \"force\": " +
+                            jsonNum(g->marginForce) + "}"
+                      : std::string("null"));
             if (o.limits) {
                 out += ", \"limits\": {";
                 bool first = true;
@@ -369,6 +407,8 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                 *o.category, r.error, r.count < 0 ? 0 : r.count);
     if (!reason.empty())
         std::printf("no product fits: %s\n", reason.c_str());
+    if (!recommendation.empty())
+        std::printf("recommended: row %d, %s\n", guidance.recommendedRow, recommendation.c_str());
     if (rows == 0)
         return finish();
     const auto line = [&](const char* key, auto cell) {
@@ -388,6 +428,31 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
         return r.category[i] == INT32_MIN ? std::string("-") : std::to_string(r.category[i]);
     });
     line("picture", [&](int i) { return text(r.picture[i]); });
+    const auto guidanceLine = [&](const char* key, auto cell) {
+        line(key, [&](int i) {
+            const qelcalc::RowGuidance* g = rowGuidance(i);
+            return g ? cell(*g) : std::string("-");
+        });
+    };
+    line("recommended", [&](int i) {
+        return std::string(guidance.recommendedRow == i + 1 ? "*" : "");
+    });
+    guidanceLine("total_price", [&](const qelcalc::RowGuidance& g) {
+        return noPrice(g.totalPrice) ? std::string("on request") : shortNum(g.totalPrice);
+    });
+    guidanceLine("decel_payload", [](const qelcalc::RowGuidance& g) {
+        return std::isnan(g.decelPayload) ? std::string("-") : shortNum(g.decelPayload);
+    });
+    const auto margin = [](double v) {
+        return std::isnan(v) ? std::string("-") : shortNum(std::round(v * 10) / 10) + "%";
+    };
+    guidanceLine("margin_mass", [&](const qelcalc::RowGuidance& g) { return margin(g.marginMass); });
+    guidanceLine("margin_speed",
+                 [&](const qelcalc::RowGuidance& g) { return margin(g.marginSpeed); });
+    guidanceLine("margin_cycles",
+                 [&](const qelcalc::RowGuidance& g) { return margin(g.marginCycles); });
+    guidanceLine("margin_force",
+                 [&](const qelcalc::RowGuidance& g) { return margin(g.marginForce); });
     if (o.limits)
         for (const LimitField& f : limitFields)
             line(f.key, [&](int i) { return shortNum(limits[static_cast<size_t>(i)].*f.value); });
