@@ -272,9 +272,9 @@ void BuildNotes(CalcState& s, int k, int spare, int category) {
     if (s.AbsorberCount >= 2 && greyCategory(c.CandCategory))
         t.prepend(key(21));
     // Utilisation close to the rating (the near-limit setting): check the inputs or go larger.
-    // Shock absorbers and profile dampers carry a utilisation in percent.
-    if (category >= 0 && category <= 3 &&
-        std::max(c.CandUtil, category == 3 ? 0.0 : c.CandUtilHour) > s.Sizing.limits.nearLimit)
+    // Shock absorbers carry a utilisation in percent.
+    if (category >= 0 && category <= 2 &&
+        std::max(c.CandUtil, c.CandUtilHour) > s.Sizing.limits.nearLimit)
         t.add(key(19));
     if (category >= 0 && category <= 2)
         t.add(key(30));

@@ -232,7 +232,7 @@ void evaluateRecord(CalcState& s, const RecordView& rec) {
         s.CurArticle = "-";
         calculateCase(s);
         if (s.MassPass == passes)
-            surveyRecord(s, c, std::max({values.w41, values.w42, values.w43}));
+            surveyRecord(s, c, std::max({values.w41, values.w42, values.w43}), article);
         bool passed = false;
         if (!massPass(s, rec, article, classText, c, values, passed))
             return;

@@ -32,10 +32,10 @@ bool holds(const std::vector<std::string>& words, const char* marker) {
     return std::find(words.begin(), words.end(), marker) != words.end();
 }
 
-// Groups whose rows carry a utilisation in percent of a rating: shock absorbers of every kind
-// and profile dampers. Clamping elements carry a braking time, damping plates and compensating
-// elements no rating of their own.
-bool ratedGroup(int category) { return category >= 0 && category <= 3; }
+// Groups whose rows carry a utilisation in percent of a rating: shock absorbers of every kind.
+// Profile dampers are accepted on their curves and carry none, clamping elements carry a
+// braking time, damping plates and compensating elements no rating of their own.
+bool ratedGroup(int category) { return category >= 0 && category <= 2; }
 
 bool isPrice(double p) { return p >= 0 && p != kPriceOnRequest && std::isfinite(p); }
 
@@ -96,6 +96,7 @@ void computeSizing(CalcState& s, int category, const std::string& currency,
     const bool rated = ratedGroup(category);
     const bool doubled = caseKind(s.CaseId) == CaseKind::C19;
     const bool talix = category == 3;
+    g.category = category;
 
     for (int k = 1; k <= rows; ++k) {
         const Candidate& c = s.slot(k);
@@ -119,15 +120,12 @@ void computeSizing(CalcState& s, int category, const std::string& currency,
             }
         }
         if (rated) {
-            r.load = talix ? c.CandUtil : std::max(c.CandUtil, c.CandUtilHour);
+            r.load = std::max(c.CandUtil, c.CandUtilHour);
             r.nearLimit = r.load > limits.nearLimit;
         }
         r.consult = asksForConsultation(notes);
-        // Brakes (G, JG), clamping elements and damping plates have no support force of the
-        // stop; the given-stroke row is no product.
-        const bool stop = category != 20 && !(category >= 5 && category <= 8) &&
-                          !text::beginsWith(c.CandArticle, "G") &&
-                          !text::beginsWith(c.CandArticle, "JG");
+        // Brakes, clamping elements and damping plates have no support force of a stop.
+        const bool stop = category >= 0 && category <= 4;
         if (stop)
             r.decelPayload = payloadDeceleration(c.CandSupportForce, s.AbsorberCount,
                                                  c.CandPushForce, c.CandW1, c.CandImpactSpeed,
@@ -196,43 +194,53 @@ void moveRecommendedFirst(CalcState& s) {
 SizingMargins sizingMargins(CalcState& s, int row) {
     if (row < 1 || row > s.CandidateRows || row > kCandidateSlots)
         throw std::out_of_range("result row " + std::to_string(row) + " does not exist");
-    const Candidate& c = s.slot(row);
     SizingMargins m;
-    // Safety absorbers in emergency-stop use answer their inputs: no margin to show.
-    if (s.isEmergencyStop() && text::beginsWithAny(c.CandArticle, {"ZVZ", "VH", "JH", "ZW"}))
+    // The limit routines rate shock absorbers only.
+    if (!ratedGroup(s.Sizing.category))
         return m;
     const auto percent = [](double limit, double present) {
         if (!(present > 0) || !std::isfinite(limit))
             return kNaN;
         return (limit / present - 1) * 100;
     };
+    // The limit routines themselves: the limit exports answer a safety absorber's inputs in
+    // emergency-stop use, but its margins are what an engineer signs an emergency stop by.
+    const auto run = [&s, row](const char* what, void (*routine)(CalcState&), double& result) {
+        FpGuard guard;
+        s.CandidateIndex = row;
+        routine(s);
+        FpGuard::check(what);
+        return result;
+    };
     const CaseKind kind = caseKind(s.CaseId);
     const double mass = s.MassSelect == 2 ? s.Mass2 : s.Mass1;
-    m.mass = percent(limitsMass(s, row).upper, mass);
+    m.mass = percent(run("the mass limits", runMassLimits, s.LimMassMax), mass);
 
     const bool height = kind == CaseKind::C6 || kind == CaseKind::C6_1 ||
                         kind == CaseKind::C6_2 || kind == CaseKind::C6_2a;
     const double value = height ? s.Height : s.Speed;
-    m.speed = percent(limitsValue(s, row).upper, value);
+    double upper = run("the speed limits", runValueLimits, s.LimValueMax);
+    if (!height && s.Factor2 > 0 && s.Factor2 < upper)
+        upper = s.Factor2; // the group's highest accepted impact speed, as Qellimits2 clamps
+    m.speed = percent(upper, value);
 
     if (!s.isEmergencyStop() && s.HitMode != 1)
-        m.cycles = percent(limitsCycles(s, row), s.CyclesPerHour);
+        m.cycles = percent(std::trunc(run("the stroke-rate limit", runCycleLimit, s.LimCycles)),
+                           s.CyclesPerHour);
 
     switch (kind) {
     case CaseKind::C2: case CaseKind::C2_1: case CaseKind::C2_2: case CaseKind::C6_1a:
     case CaseKind::C6_1b: case CaseKind::C9: case CaseKind::C19: case CaseKind::C20:
-    case CaseKind::C21: case CaseKind::C22: {
-        const double force = s.DriveForce;
-        if (force > 0)
-            m.force = percent(limitsForce(s, row), force);
+    case CaseKind::C21: case CaseKind::C22:
+        if (s.DriveForce > 0)
+            m.force = percent(run("the drive-force limit", runForceLimit, s.LimValueMax),
+                              s.DriveForce);
         break;
-    }
-    case CaseKind::C5: case CaseKind::C7: case CaseKind::C8: {
-        const double torque = s.DriveTorque;
-        if (torque > 0)
-            m.force = percent(limitsTorque(s, row), torque);
+    case CaseKind::C5: case CaseKind::C7: case CaseKind::C8:
+        if (s.DriveTorque > 0)
+            m.force = percent(run("the drive-torque limit", runTorqueLimit, s.LimValueMax),
+                              s.DriveTorque);
         break;
-    }
     default:
         break;
     }

@@ -86,6 +86,7 @@ struct SizingGuidance {
     int recommendedRow = 0;  // 1-based row of the result list, 0 = none
     RecommendReason reason = RecommendReason::None;
     SizingLimits limits;
+    int category = -1;           // product group of the calculation
     std::vector<RowSizing> rows; // one per returned row
 };
 

@@ -62,6 +62,7 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.Qeloldnew, "Qeloldnew");
     resolve(api.QelnoFitReason, "QelnoFitReason");
     resolve(api.QelgetLastFailure, "QelgetLastFailure");
+    resolve(api.QelnoFitAdvice, "QelnoFitAdvice");
     resolve(api.QelsizingGuidance, "QelsizingGuidance");
     resolve(api.QelsizingRows, "QelsizingRows");
     resolve(api.QelsizingAccessories, "QelsizingAccessories");

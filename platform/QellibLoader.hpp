@@ -28,6 +28,7 @@ struct QellibApi {
     decltype(&::Qeloldnew) Qeloldnew = nullptr;
     decltype(&::QelnoFitReason) QelnoFitReason = nullptr;
     decltype(&::QelgetLastFailure) QelgetLastFailure = nullptr;
+    decltype(&::QelnoFitAdvice) QelnoFitAdvice = nullptr;
     decltype(&::QelsizingGuidance) QelsizingGuidance = nullptr;
     decltype(&::QelsizingRows) QelsizingRows = nullptr;
     decltype(&::QelsizingAccessories) QelsizingAccessories = nullptr;

@@ -282,6 +282,37 @@ QEL_EXPORT void QelnoFitReason(int32_t* reason, double* load, double* low, doubl
         *high = a.high;
 }
 
+QEL_EXPORT int32_t QelnoFitAdvice(int32_t* strokeGiven, int32_t* absorbers, double* speed,
+                                  double* mass, double* cycles, QelStringList* nearArticles,
+                                  int32_t* nearLimits, int32_t nearLimits_high) {
+    int32_t near = 0;
+    plainExport([&] {
+        const qel::NoFitAdvice a = qel::adviseNoFit(qel::calcState());
+        if (strokeGiven)
+            *strokeGiven = a.strokeGiven ? 1 : 0;
+        if (absorbers)
+            *absorbers = a.absorbers;
+        if (speed)
+            *speed = a.speed;
+        if (mass)
+            *mass = a.mass;
+        if (cycles)
+            *cycles = a.cycles;
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < a.nearCount; ++i)
+            texts.push_back(qel::utf::toUtf16(a.near[static_cast<size_t>(i)].article));
+        if (nearArticles) {
+            nearArticles->vtbl->clear(nearArticles);
+            for (const std::u16string& t : texts)
+                nearArticles->vtbl->add(nearArticles, t.c_str());
+        }
+        for (int i = 0; i < a.nearCount && i < capacity(nearLimits, nearLimits_high); ++i)
+            put(nearLimits, i, static_cast<int32_t>(a.near[static_cast<size_t>(i)].limits));
+        near = a.nearCount;
+    });
+    return near;
+}
+
 QEL_EXPORT void QelsizingGuidance(int32_t* recommendedRow, int32_t* reason,
                                   double* guidanceLimit, double* nearLimit, int32_t* count) {
     plainExport([&] {

@@ -98,6 +98,23 @@ QEL_EXPORT void Qeloldnew(uint8_t oldTypes);
  * Unused figures are 0; null pointers are skipped. */
 QEL_EXPORT void QelnoFitReason(int32_t* reason, double* load, double* low, double* high);
 
+/* What would make the load of the last calculation fit, when QelnoFitReason names a reason.
+ * strokeGiven  1 when the limits were those of the stroke the user chose ("with this stroke").
+ * absorbers    absorbers in parallel that bring the energy per stroke or per hour or the
+ *              effective mass within the group's best (0: no such count, or more than 64).
+ * speed, mass  the highest speed input and mass at which the group's largest rating takes the
+ *              energy per stroke (reason 1, cases 1, 2, 5, 7, 8, 9, 19, 22), or the speed input
+ *              that brings the impact speed to the group's highest (reason 3); 0 = none.
+ * cycles       the most strokes per hour the group's best takes (reason 2); 0 = none.
+ * nearArticles, nearLimits  reason 7: the designations of up to three products that came
+ *              closest, and for each the limits it breaks as bits (1 energy per stroke, 2 energy
+ *              per hour, 4 impact speed, 8 effective mass, 16 strokes per hour); nearLimits holds
+ *              at most nearLimits_high + 1 entries.
+ * Returns the number of near products (0 without reason 7). Null pointers are skipped. */
+QEL_EXPORT int32_t QelnoFitAdvice(int32_t* strokeGiven, int32_t* absorbers, double* speed,
+                                  double* mass, double* cycles, QelStringList* nearArticles,
+                                  int32_t* nearLimits, int32_t nearLimits_high);
+
 /* Accessories of every row of the last calculation.
  * edition 3 reads the North-American article column; `unused` is ignored.
  * articles[i] receives the designation of row i + 1 (at most articles_high + 1 rows).
