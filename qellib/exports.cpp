@@ -82,6 +82,17 @@ void plainExport(Body&& body) noexcept {
     }
 }
 
+// The frame of an export that only reads what the last calculation left: like plainExport, but
+// the last failure stays the calculation's own.
+template <class Body>
+void queryExport(Body&& body) noexcept {
+    const qel::CallerFpEnvironment callerFp;
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -286,7 +297,7 @@ QEL_EXPORT int32_t QelnoFitAdvice(int32_t* strokeGiven, int32_t* absorbers, doub
                                   double* mass, double* cycles, QelStringList* nearArticles,
                                   int32_t* nearLimits, int32_t nearLimits_high) {
     int32_t near = 0;
-    plainExport([&] {
+    queryExport([&] {
         const qel::NoFitAdvice a = qel::adviseNoFit(qel::calcState());
         if (strokeGiven)
             *strokeGiven = a.strokeGiven ? 1 : 0;
@@ -315,7 +326,7 @@ QEL_EXPORT int32_t QelnoFitAdvice(int32_t* strokeGiven, int32_t* absorbers, doub
 
 QEL_EXPORT void QelsizingGuidance(int32_t* recommendedRow, int32_t* reason,
                                   double* guidanceLimit, double* nearLimit, int32_t* count) {
-    plainExport([&] {
+    queryExport([&] {
         const qel::SizingGuidance& g = qel::calcState().Sizing;
         if (recommendedRow)
             *recommendedRow = g.recommendedRow;
@@ -334,7 +345,7 @@ QEL_EXPORT int32_t QelsizingRows(double* totalPrice, int32_t totalPrice_high,
                                  double* decelPayload, int32_t decelPayload_high, double* load,
                                  int32_t load_high, int32_t* flags, int32_t flags_high) {
     int32_t rows = 0;
-    plainExport([&] {
+    queryExport([&] {
         const qel::SizingGuidance& g = qel::calcState().Sizing;
         const int64_t n = static_cast<int64_t>(g.rows.size());
         rows = static_cast<int32_t>(n);
@@ -357,7 +368,7 @@ QEL_EXPORT int32_t QelsizingRows(double* totalPrice, int32_t totalPrice_high,
 }
 
 QEL_EXPORT void QelsizingAccessories(int32_t row, QelStringList* list) {
-    plainExport([&] {
+    queryExport([&] {
         if (!list)
             return;
         const qel::SizingGuidance& g = qel::calcState().Sizing;
