@@ -178,6 +178,13 @@ struct CalcState {
 // The one calculation state of the library.
 CalcState& calcState();
 
+// Start of a calculation: every input, case, rating, limit and result field back to the value of
+// a new state, so that nothing of an earlier calculation (another case's drive force, torque,
+// height or radius) reaches this one or the limit functions after it. Kept: the candidate
+// table and its row counts (the rating resets them itself), the notes, the reason survey and
+// the catalogue's older-types switch.
+void resetForCalculation(CalcState& s);
+
 // Candidate reset: every slot back to its empty values, CandidateIndex = 1, the current-record
 // fields to "-" and 0.
 void resetCandidates(CalcState& s);

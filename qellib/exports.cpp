@@ -205,17 +205,26 @@ QEL_EXPORT void Qelapplication(
             }
             if (counttmp)
                 *counttmp = rows;
+        } else if (counttmp) {
+            // The count is an out-parameter: a call that took no inputs over returns no rows.
+            *counttmp = 0;
         }
+        // A catalogue that could not be read (a table that cannot be opened, a missing password
+        // picture or alias file) is a failure of the preselection, not "nothing fits": it
+        // carries the preselection's error code, so that no caller mistakes it for an answer.
+        const std::string& catalogue = qellib::catalogueFailure();
+        const int32_t error = result.error == qel::kErrorNone && !catalogue.empty()
+                                  ? qel::kErrorRating
+                                  : result.error;
         if (errortmp)
-            *errortmp = result.error;
-        // The fault behind an error code, else why the catalogue could not be read (which
-        // looks like "nothing fits" in the error code).
-        qellib::setLastFailure(result.error != qel::kErrorNone ? result.message
-                                                               : qellib::catalogueFailure());
+            *errortmp = error;
+        qellib::setLastFailure(result.error != qel::kErrorNone ? result.message : catalogue);
     } catch (...) {
         qellib::setLastFailure("an unexpected fault ended the calculation");
         if (errortmp)
             *errortmp = qel::kErrorRating;
+        if (counttmp)
+            *counttmp = 0;
     }
 }
 

@@ -77,7 +77,10 @@ public:
     // the checks. A text that is no number ends the assignment: nothing is checked and
     // CheckMessages holds the conversion error (so nothing is calculated); returns false then.
     bool zuweisen(const AssignInput& in);
-    // `wertepruefen`: the checks on the assigned values.
+    // `wertepruefen`: the checks on the assigned values. A value that is no finite number above
+    // 0 counts as missing and gets that input's complaint; strokes per hour and the absorber
+    // count must be at least 1 after rounding; any other slot holding NaN, an infinity or a
+    // negative number is refused with its text.
     void wertepruefen(const AssignInput& in);
 
     // InputValue k for k = 1 .. 11.
@@ -97,5 +100,7 @@ private:
 
 // The text of a conversion error for a text that is no decimal number.
 QString conversionErrorText(const QString& text);
+// The complaint about a number no calculation takes (NaN, an infinity, a negative number).
+QString invalidValueText(const QString& text);
 
 } // namespace bridge

@@ -3,14 +3,15 @@
 // order, about.
 #include "Qellangconfigure.hpp"
 
+#include "AtomicFile.hpp"
 #include "MasterSync.hpp"
 #include "NewTable.hpp"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 
 using namespace qel::langedit;
 
@@ -28,11 +29,11 @@ void TfrmConfig::writeOnlineTextFile() {
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
     const std::string content = onlineTextFile(onlineRows(m_initial->rows()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(content.data(), qint64(content.size())) != qint64(content.size()) ||
-        !file.commit())
-        showError(u'"' + path + QStringLiteral("\": ") + file.errorString());
+    // Every step is checked; on a full disk the old file stays whole and the message says why.
+    const qel::files::WriteResult written =
+        qel::files::writeFileAtomically(QFile::encodeName(path).toStdString(), content);
+    if (!written.ok)
+        showError(QString::fromStdString(written.message));
 }
 
 void TfrmConfig::runUpdateCheck() {

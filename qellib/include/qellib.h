@@ -34,10 +34,14 @@ extern "C" {
  *                  0 = automatic
  * temperaturetmp   ambient temperature, degrees C
  * valuestmp        case inputs, slots 0..4
- * counttmp         out: number of rows written (never more than the smallest High + 1)
+ * counttmp         out: number of rows written (never more than the smallest High + 1); 0
+ *                  after error codes 1 and 2
  * res*             out: result columns; resSpare is never written
  * errortmp         out: 0 success, 1 unknown case, 2 fault while taking the inputs over,
- *                  3 fault during preselection, rating or the given-stroke row
+ *                  3 fault during preselection, rating or the given-stroke row, also a
+ *                  catalogue table, password picture or alias file that cannot be read
+ *                  (QelgetLastFailure names it); the rows stored before the fault are
+ *                  returned, but they are no offer
  *
  * The texts written to resArticle, resNotes and resPicture belong to the library and stay
  * valid until the next call of Qelapplication. */

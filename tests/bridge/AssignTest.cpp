@@ -92,7 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"case20SecondSpeed", input("20", {"1000", "", "1", "", "1", "100", "800", "", "10"}),
                   "\rV"},
         // No case identified: the mass gate only.
-        CheckCase{"noCase", input("", {"10", "", "", "", ""}), ""}),
+        CheckCase{"noCase", input("", {"10", "", "", "", ""}), ""},
+        // Numbers no calculation takes (a project file or another program may hold them) get
+        // the complaint of their input instead of becoming another calculation: strokes per
+        // hour below one after rounding would be an emergency stop.
+        CheckCase{"cyclesBelowOne", input("1", {"100", "", "1", "0.4", "1"}), "\rX"},
+        CheckCase{"cyclesTiny", input("1", {"100", "", "1", "1e-300", "1"}), "\rX"},
+        CheckCase{"cyclesNaN", input("1", {"100", "", "1", "nan", "1"}), "\rX"},
+        CheckCase{"cyclesInfinite", input("1", {"100", "", "1", "inf", "1"}), "\rX"},
+        CheckCase{"cyclesNegative", input("1", {"100", "", "1", "-3", "1"}), "\rX"},
+        CheckCase{"absorbersBelowOne", input("1", {"100", "", "1", "10", "0.4"}), "\rN"},
+        CheckCase{"massNaN", input("1", {"nan", "", "1", "10", "1"}), "M"},
+        CheckCase{"massInfinite", input("1", {"inf", "", "1", "10", "1"}), "M"},
+        CheckCase{"massNegative", input("1", {"-5", "", "1", "10", "1"}), "M"},
+        CheckCase{"speedNaN", input("1", {"100", "", "nan", "10", "1"}), "V"},
+        CheckCase{"speedNegative", input("1", {"100", "", "-1", "10", "1"}), "V"},
+        CheckCase{"heightInfinite", input("6", {"10", "", "inf", "1", "1", "1"}), "H"},
+        // A value the case does not check is refused with its text.
+        CheckCase{"driveForceNaN", input("2", {"100", "", "1", "500", "1", "nan"}),
+                  "'nan' is no value a calculation takes"},
+        CheckCase{"driveForceNegative", input("2", {"100", "", "1", "500", "1", "-5"}),
+                  "'-5' is no value a calculation takes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Messages, AssignmentReadsEveryEditAndTheTwoMassMode) {

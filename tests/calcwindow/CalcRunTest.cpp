@@ -45,6 +45,7 @@ class CalcRunTest : public QObject {
 
     Thauptformular* m_main = nullptr;
     QStringList m_messages; // the warnings shown
+    QStringList m_errors;   // the error messages shown
     int m_confirmations = 0;
 
     // Picks a case in the main window and runs `steps` on its calculation window.
@@ -62,6 +63,8 @@ private slots:
         setMessageResponder([this](const QString& text, MsgKind kind, MsgButtons) {
             if (kind == MsgKind::Warning)
                 m_messages << text;
+            if (kind == MsgKind::Error)
+                m_errors << text;
             if (kind == MsgKind::Confirmation) {
                 ++m_confirmations;
                 return mbYes;
@@ -79,7 +82,10 @@ private slots:
         delete m_main;
         setMessageResponder(nullptr);
     }
-    void init() { m_messages.clear(); }
+    void init() {
+        m_messages.clear();
+        m_errors.clear();
+    }
 
     void case2DriveForceShowsCatalogueTypes() {
         withCase(QStringLiteral("2"), [this](Tberechform& f) {
@@ -128,6 +134,30 @@ private slots:
             QCOMPARE(panel(f, "stw2"), QStringLiteral("0.0"));
             // Case 1 has no impact angle.
             QVERIFY(!f.findChild<QLabel*>(QStringLiteral("stalpha"))->isVisible());
+        });
+    }
+
+    // A failure of the library (here a currency the price lists refuse) is said as a failure:
+    // no result list, no offer to print, and the rows of an earlier calculation are gone.
+    void aLibraryFailureIsSaidAndShowsNoOffer() {
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            const QString currency = shellSettings().currency;
+            shellSettings().currency = QStringLiteral("'; DROP TABLE x;--");
+            calculate(f);
+            shellSettings().currency = currency;
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY2(m_errors.front().contains(QStringLiteral("failed")), qPrintable(m_errors.front()));
+            QVERIFY(!list(f)->isVisible());
+            QCOMPARE(list(f)->count(), 0);
+            QVERIFY(!f.findChild<QToolButton*>(QStringLiteral("ToolButton4"))->isEnabled());
+            // With the currency back, the calculation answers again.
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            QCOMPARE(m_errors.size(), 1);
         });
     }
 

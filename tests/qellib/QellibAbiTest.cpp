@@ -66,13 +66,13 @@ TEST_F(QellibAbi, GivenStrokeRowThroughTheCInterface) {
     EXPECT_TRUE(c.untouchedFrom(1));
 }
 
-TEST_F(QellibAbi, UnknownCaseLeavesCountAndArrays) {
+TEST_F(QellibAbi, UnknownCaseWritesCountZeroAndLeavesTheArrays) {
     Inputs in;
     in.caseId = u"6.3";
     Call c(12);
     run(in, c, 11);
     EXPECT_EQ(1, c.error);
-    EXPECT_EQ(kIntMark, c.count);
+    EXPECT_EQ(0, c.count); // an out-parameter is written: no rows
     EXPECT_TRUE(c.untouchedFrom(0));
 }
 
@@ -199,7 +199,7 @@ TEST_P(HostileInputs, ComeBackAsErrorCodesWithFiniteRows) {
         << "the library left floating-point flags behind";
     EXPECT_EQ(row.expectedError, c.error);
     if (row.expectedError == 2) {
-        EXPECT_EQ(kIntMark, c.count);
+        EXPECT_EQ(0, c.count);
     } else {
         ASSERT_GE(c.count, 0);
         ASSERT_LE(c.count, 1);

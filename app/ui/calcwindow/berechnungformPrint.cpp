@@ -111,6 +111,9 @@ void Tberechform::printReport(ReportKind kind) {
     if (!m_accessoryListPrepared && m_chosenRow >= 1)
         setQelaccessories();
     const reports::ReportInput in = reportInput();
+    // A letterhead picture that cannot be read is left out of the print, and said.
+    if (const QString problem = reports::letterheadPictureProblem(in); !problem.isEmpty())
+        showMessage(problem, MsgKind::Warning, mbOK);
     const reports::Report report = reports::buildReport(in, kind);
     // The clock stands still while the preview is open.
     setPrintPreviewMarker(QStringLiteral("ja"));

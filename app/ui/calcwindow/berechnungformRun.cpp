@@ -134,7 +134,18 @@ bool Tberechform::runEngine() {
     a.orderId = SortIndex();
 
     bridge::ResultTable answer;
-    runCalculation(api, a, m_dataUnit, answer);
+    const bridge::EngineAnswer engine = runCalculation(api, a, m_dataUnit, answer);
+    if (engine.failed()) {
+        // A failure of the library (a catalogue that cannot be read, an error code) or an
+        // argument no calculation takes is said as such; no rows and no offer are shown.
+        m_results = answer;
+        m_noFit = {};
+        m_stdtypen->clear();
+        resetResultList();
+        showMessage(QStringLiteral("The calculation failed: ") + engine.failure, MsgKind::Error,
+                    mbOK);
+        return false;
+    }
     m_noFit = bridge::askNoFit(api);
     // A load nothing fits: the prints show what is known of it without a product.
     const QString first = answer.row(1).designation;

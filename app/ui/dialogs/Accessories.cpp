@@ -2,6 +2,7 @@
 #include "Accessories.hpp"
 
 #include "WindowFrame.hpp"
+#include "reports/PictureFile.hpp"
 #include "reports/ReportInput.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/ShellSettings.hpp"
@@ -110,9 +111,8 @@ QString pictureFile(const QString& sub, const QString& name) {
 
 // A picture fitted into its label, or none when the file cannot be loaded.
 void showPicture(QLabel* label, const QString& file) {
-    QPixmap pixmap;
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        pixmap.load(file);
+    // Read like every data file: a FIFO or a device in the picture folder never blocks.
+    const QPixmap pixmap = QPixmap::fromImage(reports::readPicture(file).image);
     if (pixmap.isNull()) {
         label->clear();
         return;

@@ -120,7 +120,9 @@ void TfrmIntegrierLogo::takeOver() {
     if (settings::writeLetterheadPicture(ini, p))
         showMessage(TranslateKey(u"BriefkopfBildGespeichert"), MsgKind::Information, mbOK);
     else
-        showMessage(namedMessage(ini.path(), TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")),
+        showMessage(namedMessage(ini.path(), TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")) +
+                        (ini.writeError().isEmpty() ? QString()
+                                                    : QStringLiteral("\n\n(") + ini.writeError() + u')'),
                     MsgKind::Warning, mbOK);
     accept();
 }

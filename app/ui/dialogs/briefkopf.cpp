@@ -37,11 +37,13 @@ constexpr FieldSpec kPositions[4] = {{"edRandOben", 4, u"c_AbstandOben"},
                                      {"edRandObenT", 4, u"c_AbstandOben"},
                                      {"edRandLinksT", 20, u"c_AbstandLinks"}};
 
-void written(bool ok, const QString& path, QStringView message) {
+// `why`: the cause of a failed write (a full disk, a write-protected file), naming the file.
+void written(bool ok, const QString& path, QStringView message, const QString& why) {
     if (ok)
         showMessage(TranslateKey(message), MsgKind::Information, mbOK);
     else
-        showMessage(namedMessage(path, TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")),
+        showMessage(namedMessage(path, TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")) +
+                        (why.isEmpty() ? QString() : QStringLiteral("\n\n(") + why + u')'),
                     MsgKind::Warning, mbOK);
 }
 
@@ -175,7 +177,7 @@ void Tbriefkopfform::save() {
     const bool ok = settings::writeLetterhead(ini, settings::kBriefkopf, addressOf(m_address)) &&
                     settings::writeOfferPosition(ini, {num(0), num(1)}) &&
                     settings::writeTechnicalPosition(ini, {num(2), num(3)});
-    written(ok, ini.path(), u"BriefkopfGespeichert");
+    written(ok, ini.path(), u"BriefkopfGespeichert", ini.writeError());
     accept();
 }
 
@@ -189,7 +191,7 @@ void Tbriefkopfform::useIndividual() {
     } else {
         markLetterhead(shellSettings().individualLetterhead);
     }
-    written(ok, ini.path(), u"IndividualBriefkopfwirdverwendet");
+    written(ok, ini.path(), u"IndividualBriefkopfwirdverwendet", ini.writeError());
 }
 
 void Tbriefkopfform::useStandard() {
@@ -201,7 +203,7 @@ void Tbriefkopfform::useStandard() {
     } else {
         markLetterhead(shellSettings().individualLetterhead);
     }
-    written(ok, ini.path(), u"Standardbriefkopfwirdverwendet");
+    written(ok, ini.path(), u"Standardbriefkopfwirdverwendet", ini.writeError());
 }
 
 bool Tbriefkopfform::eventFilter(QObject* watched, QEvent* event) {

@@ -17,6 +17,7 @@
 #include "core/Translations.hpp"
 #include "bridge/Units.hpp"
 #include "calcwindow/berechnungform.hpp"
+#include "reports/PictureFile.hpp"
 #include "sprachen.hpp"
 
 #include <QAction>
@@ -48,13 +49,13 @@ struct WindowPictures {
 
 WindowPictures readWindowPictures(const QString& pictureFolder) {
     WindowPictures r;
-    r.logo = QImage(pictureFolder + QStringLiteral("qel_logo.png"));
+    r.logo = reports::readPicture(pictureFolder + QStringLiteral("qel_logo.png")).image;
     if (r.logo.isNull())
-        r.logo.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+        r.logo = reports::readPicture(inProgramFolder(QStringLiteral("pictures/qel_logo.png"))).image;
     if (!r.logo.isNull())
         r.shownLogo = r.logo.scaledToHeight(22, Qt::SmoothTransformation);
     for (const GroupInfo& g : caseGroups())
-        r.groupIcons.push_back(QImage(pictureFolder + g.icon));
+        r.groupIcons.push_back(reports::readPicture(pictureFolder + g.icon).image);
     return r;
 }
 
