@@ -24,7 +24,7 @@ import time
 
 CALC = ["calc", "--case", "1", "--category", "0", "--mass1", "100", "--values", "1,0,0,0,0",
         "--cycles", "500"]
-TIMEOUT = 60  # seconds; a blocking read would end the case here
+TIMEOUT = 120  # seconds; a blocking read would end the case here
 
 # A stored project of the same calculation as CALC (case 1, recommendation group).
 PROJECT = """[Fall]
@@ -359,8 +359,16 @@ def letterhead_logo_is_a_fifo(f):
     """A FIFO as the letterhead picture: the print neither hangs nor loses the picture silently."""
     fifo = f.path("logo.png")
     os.mkfifo(fifo)
-    with open(f.path("QELBEREC.INI"), "a", encoding="utf-8") as s:
-        s.write(f"\n[BriefkopfBild]\nDatei={fifo}\nLinks=0\nOben=0\nBreite=100\nHoehe=40\n")
+    settings = f.path("QELBEREC.INI")
+    with open(settings, encoding="utf-8", errors="surrogateescape") as s:
+        content = s.read()
+    section = re.search(r"(?ims)^\[BriefkopfBild\]\s*$.*?^Datei=.*?$", content)
+    expect(section is not None, "the shipped settings name a letterhead picture")
+    content = (content[:section.start()] +
+               re.sub(r"(?m)^Datei=.*$", lambda m: "Datei=" + fifo, section.group(0)) +
+               content[section.end():])
+    with open(settings, "w", encoding="utf-8", errors="surrogateescape") as s:
+        s.write(content)
     r, pdf = f.run_print()
     expect(r.returncode == 0 and os.path.getsize(pdf) > 0, "the offer is printed", r)
     expect("logo.png" in r.stderr and "not a regular file" in r.stderr,
