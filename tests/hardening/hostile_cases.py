@@ -329,7 +329,8 @@ def invalid_numbers_are_refused(f):
         else:
             args += [option, value]
         r = f.run(*args)
-        expect(r.returncode == 4 and "row(s)" not in r.stdout, f"qelcalc calc refuses {option} {value}", r)
+        expect(r.returncode == 4 and "not a finite number" in r.stderr and " 0 row(s)" in r.stdout,
+               f"qelcalc calc refuses {option} {value}", r)
 
 
 def percent_codes_in_the_file_name(f):
