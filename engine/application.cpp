@@ -221,6 +221,7 @@ ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Prese
         return result;
     }
     result.rowsValid = true;
+    s.Category = in.category;
 
     // Step 4.
     s.MassSelect = s.Mass1 < s.Mass2 ? 2 : 1;

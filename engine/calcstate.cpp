@@ -65,6 +65,7 @@ void resetCandidates(CalcState& s) {
         c.CandCategoryDup = -1;
         c.CandClass.clear();
         c.CandPicture.clear();
+        c.CandForceCurve.reset();
     }
     s.CandidateIndex = 1;
     s.Survey = RecordSurvey{};

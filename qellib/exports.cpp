@@ -9,6 +9,7 @@
 #include "calcstate.hpp"
 #include "fpguard.hpp"
 #include "limits.hpp"
+#include "StopCurves.hpp"
 #include "Utf16.hpp"
 
 #include <algorithm>
@@ -249,6 +250,52 @@ QEL_EXPORT void QellimitsF(int32_t row, double* force) {
 QEL_EXPORT void QellimitsM(int32_t row, double* torque) {
     limitExport([row](qel::CalcState& s) { return qel::LimitPair{0, qel::limitsTorque(s, row)}; },
                 nullptr, torque);
+}
+
+QEL_EXPORT int32_t QelstopCurves(int32_t row, double* s, double* F, double* t, double* v,
+                                 double* a, int32_t high, QelStopFigures* figures) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
+    try {
+        if (high < 1 || high > 9999) {
+            qellib::setLastFailure("the curves need 2 to 10000 points");
+            return 2;
+        }
+        const qel::StopCurves c = qel::candidateStop(qel::calcState(), row, high + 1);
+        // The model gives exactly the points asked for; never more than the arrays hold.
+        const size_t n = std::min(c.s.size(), static_cast<size_t>(high) + 1);
+        const auto copy = [n](double* out, const std::vector<double>& from) {
+            if (out)
+                std::copy_n(from.begin(), n, out);
+        };
+        copy(s, c.s);
+        copy(F, c.F);
+        copy(t, c.t);
+        copy(v, c.v);
+        copy(a, c.a);
+        if (figures) {
+            figures->characteristic = static_cast<int32_t>(c.characteristic);
+            figures->points = static_cast<int32_t>(n);
+            figures->mass = c.mass;
+            figures->driveForce = c.driveForce;
+            figures->energy = c.energy;
+            figures->peakForce = c.peakForce;
+            figures->peakDeceleration = c.peakDeceleration;
+            figures->stopTime = c.stopTime;
+            figures->stopDistance = c.stopDistance;
+            figures->endSpeed = c.endSpeed;
+        }
+        return 0;
+    } catch (const qel::StopModelError& e) {
+        qellib::setLastFailure(e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(std::string("the stop model failed: ") + e.what());
+        return 3;
+    } catch (...) {
+        qellib::setLastFailure("an unexpected fault ended the stop model");
+        return 3;
+    }
 }
 
 QEL_EXPORT void Qelvtoh(double v, double* h) {
