@@ -13,8 +13,8 @@
 
 #include "QelAbiLists.hpp"
 
-#include <cfenv>
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
