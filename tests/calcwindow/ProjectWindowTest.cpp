@@ -14,6 +14,8 @@
 #include "core/Translations.hpp"
 #include "shell/hpform.hpp"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -113,7 +115,15 @@ private slots:
             QCOMPARE(chosen(f), savedType);
             QCOMPARE(f.chosenRow(), 2);
         }));
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+        // A row close to its rating warns when the calculation chooses it; such warnings name a
+        // type of the list. Nothing else may complain.
+        for (const QString& message : std::as_const(m_messages)) {
+            const QString named = message.section(u'"', 1, 1);
+            const bool ofTheList = !named.isEmpty() &&
+                std::any_of(saved.cbegin(), saved.cend(),
+                            [&](const QString& e) { return e.contains(named); });
+            QVERIFY2(ofTheList, qPrintable(message));
+        }
     }
 
     void case2UnderAGermanLocaleShowsDecimalCommas() {
