@@ -6,6 +6,7 @@
 #include "core/Translations.hpp"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -42,9 +43,50 @@ QChar DecimalKeyFilter(QChar key, const QString& text, int selStart, int selLeng
         return key;
     if (key == separator)
         return holdsOutsideSelection(text, selStart, selLength, {u',', u'.'}) ? QChar() : key;
+    // "1e3": an exponent, once, and its sign right after it.
+    if (key == u'e' || key == u'E')
+        return holdsOutsideSelection(text, selStart, selLength, {u'e', u'E'}) ? QChar()
+                                                                               : QChar(u'e');
+    if (key == u'-' || key == u'+') {
+        const bool afterExponent =
+            selStart > 0 && selStart <= text.size() &&
+            (text[selStart - 1] == u'e' || text[selStart - 1] == u'E');
+        return afterExponent ? key : QChar();
+    }
     if (isControl(key) && key.unicode() != kEnter)
         return key;
     return {};
+}
+
+std::optional<QString> decimalEditText(const QString& text, QChar separator) {
+    // digits, one separator, then an exponent after at least one digit
+    static const QRegularExpression number(
+        QStringLiteral("^([0-9]*[.,]?[0-9]*|([0-9]+[.,]?[0-9]*|[.,][0-9]+)[eE][+-]?[0-9]*)$"));
+    QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    for (QChar& c : t)
+        if (c == u',' || c == u'.')
+            c = separator;
+        else if (c == u'E')
+            c = u'e';
+    return t;
+}
+
+std::optional<QString> digitEditText(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return t;
+}
+
+std::optional<QString> signedEditText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]*$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    return t;
 }
 
 QChar PlainDecimalKeyFilter(QChar key, QChar separator) {
@@ -124,12 +166,19 @@ QString KeepStrokeInList(int groupCode, const QString& shown, const QStringList&
     return entries.contains(shown) ? shown : kAuto;
 }
 
-QString conversionErrorText(const QString& text) {
-    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+QString conversionErrorText(const QString& field, const QString& text) {
+    QString sentence = TranslateKey(u"c_KeineZahl");
+    if (sentence.trimmed().isEmpty() || sentence == kMissingText)
+        sentence = QStringLiteral("%1: \"%2\" is not a number.");
+    QString name = field.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("?");
+    return sentence.arg(name, text.trimmed());
 }
 
 bool InputAssignment::zuweisen(const AssignInput& in) {
     m_conversionFailed = false;
+    m_metric = in.metric;
     for (int k = 1; k <= kInputSlots; ++k) {
         const QString& t = in.texts[static_cast<size_t>(k - 1)];
         if (t.trimmed().isEmpty()) {
@@ -138,7 +187,7 @@ bool InputAssignment::zuweisen(const AssignInput& in) {
             const std::optional<double> v = parseDecimal(t, in.separator);
             if (!v) {
                 m_conversionFailed = true;
-                m_checkMessages = conversionErrorText(t);
+                m_checkMessages = conversionErrorText(in.names[static_cast<size_t>(k - 1)], t);
                 return false;
             }
             setValue(k, *v);

@@ -108,7 +108,9 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
         r.weMax = weMax[k];
         r.category = category[k];
         r.picture = text(picture[k]);
-        r.notes = replaceNoteMarkers(text(notes[k]), r.supportForce, dataUnit, a.absorbers);
+        r.noteMarkers = text(notes[k]);
+        r.absorberCount = a.absorbers;
+        r.notes = replaceNoteMarkers(r.noteMarkers, r.supportForce, dataUnit, a.absorbers);
     }
     return answer;
 }

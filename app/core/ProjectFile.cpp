@@ -197,11 +197,15 @@ ReadResult readProject(const QString& path, QChar separator) {
         p.Gruppe = 0;
         p.Hub = s(u"Auto");
     }
-    QString temperature = ini.readString(kEingabe, s(u"Temperature"), s(u"20"));
+    // Files without a temperature, and the old temperature flags, mean 20, 66 or 100 °C; a
+    // project in imperial units shows them in whole °F.
+    const bool imperial = p.DataUnit == 2;
+    QString temperature =
+        ini.readString(kEingabe, s(u"Temperature"), imperial ? s(u"68") : s(u"20"));
     if (e.Temp60)
-        temperature = s(u"66");
+        temperature = imperial ? s(u"151") : s(u"66");
     else if (e.TalixTemp)
-        temperature = s(u"100");
+        temperature = imperial ? s(u"212") : s(u"100");
     p.Temperature = numberText(temperature, separator);
     return r;
 }

@@ -16,6 +16,7 @@
 #include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
+#include "bridge/UnitSwitch.hpp"
 #include "reports/ReportInput.hpp"
 #include "reports/ReportModel.hpp"
 #include "core/CaseCatalogue.hpp"
@@ -337,6 +338,9 @@ private:
 
     // bridge state
     bridge::InputAssignment m_assign;
+    // the exact values of the inputs and the temperature across unit switches
+    std::array<bridge::KeptInput, kInputRows> m_kept{};
+    bridge::KeptInput m_keptTemperature;
     bridge::StrokeLists m_strokeLists;
     bridge::ResultTable m_results;
     bridge::NoFitFigures m_noFit; // why the last calculation found no product

@@ -99,6 +99,9 @@ void Tberechform::miProjektspeichernxClick() {
 
 void Tberechform::takeOverProject(const projectfile::Project& p) {
     m_takingOver = true;
+    // The project's texts are read as they stand.
+    m_kept = {};
+    m_keptTemperature = {};
     const int code = projectfile::groupCodeOfGruppe(p.Gruppe);
     const bool clamping = isClampingGroup(code);
 

@@ -51,7 +51,11 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
 
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDialog"));
-    box.setWindowTitle(kApplicationTitle);
+    // The program's name in the user's language; the built-in English one without a table.
+    const QString name = TranslateKey(u"c_StossdaempferBerechnungsprogramm");
+    box.setWindowTitle(name.trimmed().isEmpty() || name == kMissingText
+                           ? kApplicationTitle
+                           : QStringLiteral("Qel ") + name + u' ' + kEdition);
     box.setText(text);
     switch (kind) {
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
