@@ -123,6 +123,26 @@ private slots:
         });
     }
 
+    // A window the user leaves alone lays nothing out: a second of idle event processing posts
+    // no layout request, before a calculation, with results and with the notes shown.
+    void idleWindowPostsNoLayoutRequest() {
+        QCOMPARE(layoutRequestsWhileIdle(*m_main), 0);
+        withCase(QStringLiteral("2"), [](Tberechform& f) {
+            QCOMPARE(layoutRequestsWhileIdle(f), 0);
+            type(f, {"100", "", "1", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->isVisible());
+            QCOMPARE(layoutRequestsWhileIdle(f), 0);
+        });
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"100000", "", "5", "1", "1"});
+            acceptConditions();
+            calculate(f);
+            QCOMPARE(layoutRequestsWhileIdle(f), 0);
+        });
+    }
+
     void case1Empfehlung() {
         withCase(QStringLiteral("1"), [](Tberechform& f) {
             type(f, {"100", "", "1", "500", "1"});
@@ -555,50 +575,71 @@ private slots:
         }
     }
 
-    // Renders the window after a calculation when QEL_SCREENSHOT_DIR names a folder.
+    // The window as it is drawn before, during and after a calculation: each picture shows
+    // the parts the state calls for with their texts (kept in QEL_SCREENSHOT_DIR when set).
     void screenshot() {
-        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("QEL_SCREENSHOT_DIR not set");
-        QDir().mkpath(dir);
-        withCase(QStringLiteral("2"), [&dir](Tberechform& f) {
+        const auto shows = [](Tberechform& f, const QImage& image, const char* name) {
+            return drawnWithContent(f, f.findChild<QWidget*>(QString::fromLatin1(name)), image);
+        };
+        withCase(QStringLiteral("2"), [&](Tberechform& f) {
             type(f, {"100", "", "1", "500", "1", "500"});
             acceptConditions();
             calculate(f);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_results.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case2_results.png"));
+            QCOMPARE(image.size(), f.size() * image.devicePixelRatio());
+            QVERIFY(shows(f, image, "stdtypen"));
+            QVERIFY(shows(f, image, "Stw1"));
+            QVERIFY(shows(f, image, "fallimage"));
+            QVERIFY(!f.findChild<QWidget*>(QStringLiteral("stStart"))->isVisible());
         });
-        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_start.png")));
+        withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            const QImage start = rendered(f, QStringLiteral("calc_case1_start.png"));
+            QVERIFY(shows(f, start, "stStart"));
+            QVERIFY(!list(f)->isVisible());
             type(f, {"100", "", "1", "500", "1"});
             acceptConditions();
-            answerNext<TfrmNotStopp>([&dir](TfrmNotStopp& d) {
-                d.grab().save(QDir(dir).filePath(QStringLiteral("chooser.png")));
+            bool chooserDrawn = false;
+            answerNext<TfrmNotStopp>([&](TfrmNotStopp& d) {
+                const QImage chooser = rendered(d, QStringLiteral("chooser.png"));
+                chooserDrawn = drawnWithContent(d, d.findChild<QLabel*>(QStringLiteral("imgzvz")),
+                                                chooser) &&
+                               drawnWithContent(d, d.findChild<QLabel*>(QStringLiteral("imgtalix")),
+                                                chooser);
                 QTest::mouseClick(d.findChild<QLabel*>(QStringLiteral("imgzvz")), Qt::LeftButton);
             });
             f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
             QApplication::processEvents();
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_emergency.png")));
+            QVERIFY(chooserDrawn);
+            const QImage emergency = rendered(f, QStringLiteral("calc_case1_emergency.png"));
+            QVERIFY(shows(f, emergency, "cbNotStop"));
         });
-        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+        withCase(QStringLiteral("1"), [&](Tberechform& f) {
             type(f, {"100000", "", "5", "1", "1"});
             acceptConditions();
             calculate(f);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_dead_end.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case1_dead_end.png"));
+            // No product fits: the special type and the reason under it.
+            QVERIFY(entries(f).contains(TranslateKey(u"sondertype")));
+            QVERIFY(shows(f, image, "stdtypen"));
+            QVERIFY(shows(f, image, "lblEyeCatcher"));
         });
-        withCase(QStringLiteral("6.1a"), [&dir](Tberechform& f) {
+        withCase(QStringLiteral("6.1a"), [&](Tberechform& f) {
             type(f, {"20", "", "1", "100", "1", "30", "200"});
             acceptConditions();
             chooseInChooser("imgtalix");
             f.findChild<QAction*>(QStringLiteral("ActionTypenGroupTalix"))->trigger();
             QApplication::processEvents();
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case61a_talix.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case61a_talix.png"));
+            QVERIFY(shows(f, image, "gbUmgebungtalix"));
         });
-        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+        withCase(QStringLiteral("1"), [&](Tberechform& f) {
             type(f, {"100", "", "1", "20", "1"});
             acceptConditions();
             f.typengroupxChange(bridge::kFVBremsen, false);
             calculate(f);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_rodbrake.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case1_rodbrake.png"));
+            QVERIFY(shows(f, image, "stdtypen"));
+            QVERIFY(shows(f, image, "Stw1"));
         });
     }
 };

@@ -294,26 +294,33 @@ private slots:
         }));
     }
 
-    // Renders an imperial calculation and a reopened project when QEL_SCREENSHOT_DIR names a
-    // folder.
+    // An imperial calculation and the project reopened in a German metric session, as they are
+    // drawn: both show their result list and panel (kept in QEL_SCREENSHOT_DIR when set).
     void screenshot() {
-        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("QEL_SCREENSHOT_DIR not set");
-        QDir().mkpath(dir);
         shellSettings().DataUnit = 2;
+        QString type;
         QVERIFY(withCase(QStringLiteral("2"), [&](Tberechform& f) {
-            type(f, {"220", "", "3.3", "500", "1", "100"});
+            calctest::type(f, {"220", "", "3.3", "500", "1", "100"});
             acceptConditions();
             calculate(f);
             chooseEntry(f, 2);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_imperial.png")));
+            type = chosen(f);
+            const QImage image = rendered(f, QStringLiteral("calc_case2_imperial.png"));
+            QCOMPARE(image.size(), f.size() * image.devicePixelRatio());
+            QCOMPARE(unit(f, 1), QStringLiteral("lbs"));
+            QVERIFY(drawnWithContent(f, list(f), image));
+            QVERIFY(drawnWithContent(f, f.findChild<QLabel*>(QStringLiteral("Stw1")), image));
             QVERIFY(f.saveProjectAs(path("shot.txt")));
         }));
         shellSettings().DataUnit = 1;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(withProject(path("shot.txt"), [&](Tberechform& f) {
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_reopened.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case2_reopened.png"));
+            // The project keeps its units and its chosen type.
+            QCOMPARE(unit(f, 1), QStringLiteral("lbs"));
+            QCOMPARE(chosen(f), type);
+            QVERIFY(drawnWithContent(f, list(f), image));
+            QVERIFY(drawnWithContent(f, f.findChild<QLabel*>(QStringLiteral("Stw1")), image));
         }));
         QLocale::setDefault(QLocale::c());
     }
