@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 struct CalculatorContext;
 class QAction;
@@ -270,6 +271,8 @@ private:
     // berechnungformProject.cpp
     void miProjektspeichernxClick();
     void chooseSavedType();
+    // Chooses the stored accessories of the chosen type; names those it no longer offers.
+    void restoreAccessories(const QStringList& articles);
     // berechnungformUnits.cpp
     void connectUnitOptions();
     // berechnungformServices.cpp
@@ -335,6 +338,7 @@ private:
     bool m_takingOver = false;   // a project is being taken over: nothing calculates yet
     bool m_restoreTalix = false; // the emergency-stop chooser's answer while restoring
     QString m_savedType;
+    std::optional<QStringList> m_savedAccessories; // the stored choice of accessories
 
     // bridge state
     bridge::InputAssignment m_assign;

@@ -76,7 +76,15 @@ projectfile::Project Tberechform::projectToSave() const {
 
 bool Tberechform::saveProjectAs(const QString& path) {
     QString error;
-    if (projectfile::writeProject(path, projectToSave(), &error))
+    projectfile::Project p = projectToSave();
+    // The accessories chosen for the chosen type go with it.
+    if (!p.Type.isEmpty()) {
+        QStringList articles;
+        for (const bridge::ChosenAccessory& a : chosenAccessories())
+            articles << a.article;
+        p.accessories = articles;
+    }
+    if (projectfile::writeProject(path, p, &error))
         return true;
     showMessage(namedMessage(path, TranslateKey(u"ProjektNichtGespeichert")) +
                     QStringLiteral("\n\n(") + error + u')',
@@ -148,6 +156,7 @@ void Tberechform::takeOverProject(const projectfile::Project& p) {
                                      code == kEinstellbar || code == kKorvanter));
     // 8: the emergency stop; the chooser is answered by the stored type (or group).
     m_savedType = p.Type;
+    m_savedAccessories = p.accessories;
     m_restoreTalix = p.Type.isEmpty() ? code == kTalix : p.Type.startsWith(kTalixFamilyLetter);
     m_projectRestore = true;
     if (p.NotStop != projectfile::kNotStopNo) {
@@ -189,13 +198,28 @@ void Tberechform::chooseSavedType() {
                             MsgKind::Warning, mbOK);
             found = 0;
         }
+        const bool typeFound = m_stdtypen->item(found)->text() == m_savedType;
         m_stdtypen->setEnabled(true);
         m_stdtypen->setCurrentRow(found);
         m_chosenRow = found + 1;
         ShowChosenRow();
+        if (typeFound && m_savedAccessories)
+            restoreAccessories(*m_savedAccessories);
     }
     if (visible)
         m_stdtypen->setFocus();
     m_projectRestore = false;
     m_savedType.clear();
+    m_savedAccessories.reset();
+}
+
+void Tberechform::restoreAccessories(const QStringList& articles) {
+    setQelaccessories();
+    bridge::AccessoryGrid* grid = bridge::accessoryLists().grid(m_chosenRow - 1);
+    if (!grid)
+        return;
+    const QStringList missing = grid->choose(articles, bridge::AccessoryTexts::current());
+    for (const QString& a : missing)
+        showMessage(namedMessage(a, TranslateKey(u"c_ZubehoerNichtGefunden")), MsgKind::Warning,
+                    mbOK);
 }
