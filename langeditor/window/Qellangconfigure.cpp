@@ -270,7 +270,11 @@ QWidget* TfrmConfig::buildEditingControls() {
     countryNav->addWidget(post);
     countryNav->addWidget(cancel);
     g->addLayout(countryNav, 1, 4, 1, 2);
-    connect(post, &QPushButton::clicked, this, &TfrmConfig::postCountry);
+    // Store writes whatever was changed: the target text and the country's entries.
+    connect(post, &QPushButton::clicked, this, [this] {
+        if (m_textDirty && !postText()) return;
+        postCountry();
+    });
     connect(cancel, &QPushButton::clicked, this, &TfrmConfig::cancelCountry);
     g->setColumnStretch(1, 1);
 
@@ -303,8 +307,16 @@ void TfrmConfig::buildMenus() {
     connect(m_miUpdateCheck, &QAction::triggered, this, &TfrmConfig::runUpdateCheck);
     connect(m_miAlphabetical, &QAction::triggered, this, &TfrmConfig::toggleAlphabetical);
     connect(m_miAbout, &QAction::triggered, this, &TfrmConfig::showAbout);
-    connect(m_miExit, &QAction::triggered, this, &QDialog::accept);
+    connect(m_miExit, &QAction::triggered, this, [this] {
+        if (m_textDirty && !postText()) return; // a changed text is written before the window closes
+        accept();
+    });
     m_menuBar = bar;
+}
+
+void TfrmConfig::reject() {
+    if (m_textDirty && !postText()) return;
+    QDialog::reject();
 }
 
 bool TfrmConfig::eventFilter(QObject* watched, QEvent* event) {
