@@ -47,6 +47,11 @@ void written(bool ok, const QString& path, QStringView message, const QString& w
                     MsgKind::Warning, mbOK);
 }
 
+// The width of a line edit that shows `characters` average characters of its font.
+int fieldWidth(const QLineEdit* e, int characters) {
+    return e->fontMetrics().averageCharWidth() * characters + 2 * e->fontMetrics().height();
+}
+
 } // namespace
 
 Tbriefkopfform::Tbriefkopfform(QWidget* parent) : QDialog(parent) {
@@ -74,6 +79,8 @@ Tbriefkopfform::Tbriefkopfform(QWidget* parent) : QDialog(parent) {
         m_address[i] = new QLineEdit(this);
         m_address[i]->setObjectName(QString::fromLatin1(kAddress[i].name));
         m_address[i]->setMaxLength(kAddress[i].limit);
+        // Wide enough for as many characters as the field takes ("Großstadt" shows whole).
+        m_address[i]->setMinimumWidth(fieldWidth(m_address[i], kAddress[i].limit));
     }
     const auto label = [this](const FieldSpec& f) {
         auto* l = new QLabel(this);
@@ -83,7 +90,7 @@ Tbriefkopfform::Tbriefkopfform(QWidget* parent) : QDialog(parent) {
     for (size_t i = 0; i < m_address.size(); ++i) {
         if (i == 5) { // postcode and town on one row
             auto* row = new QHBoxLayout;
-            m_address[5]->setFixedWidth(80);
+            m_address[5]->setFixedWidth(fieldWidth(m_address[5], kAddress[5].limit));
             row->addWidget(m_address[5]);
             row->addWidget(m_address[6]);
             form->addRow(label(kAddress[5]), row);
@@ -178,6 +185,15 @@ void Tbriefkopfform::save() {
                     settings::writeOfferPosition(ini, {num(0), num(1)}) &&
                     settings::writeTechnicalPosition(ini, {num(2), num(3)});
     written(ok, ini.path(), u"BriefkopfGespeichert", ini.writeError());
+    // A saved letterhead the prints do not use yet: the user says whether they should.
+    if (ok && !shellSettings().individualLetterhead &&
+        showMessage(TranslateKey(u"c_BriefkopfJetztVerwenden"), MsgKind::Confirmation,
+                    mbYes | mbNo) == mbYes) {
+        const bool used = settings::writeYesNo(ini, settings::kBriefkopf, settings::kHolen, true);
+        if (used)
+            shellSettings().individualLetterhead = true;
+        written(used, ini.path(), u"IndividualBriefkopfwirdverwendet", ini.writeError());
+    }
     accept();
 }
 
