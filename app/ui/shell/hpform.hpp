@@ -133,6 +133,12 @@ private:
     void ensureActivation(int delayMs);
     bool m_projectLoaded = false;
     std::optional<projectfile::Project> m_loadedProject; // LoadedProject while it is restored
+    // The project data of the session while an opened project's window shows its own.
+    struct DataBeforeProject {
+        ProjectData project;
+        bool firstActivationPending = true;
+    };
+    std::optional<DataBeforeProject> m_dataBeforeProject;
     CaseGroup m_group = CaseGroup::Horizontal;
     LanguageService m_language;
     StartLanguageRead m_startLanguage; // the countries and table read while the window is built
