@@ -33,10 +33,12 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -383,7 +385,7 @@ void Thauptformular::FormActivate() {
     statusBar()->clearMessage();
     m_statusHint->clear();
     updateClock();
-    m_statusDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_statusDate->setText(countryDate(shellSettings().CountryCode));
     m_clock.start();
 
     if (m_firstActivation) {
@@ -397,6 +399,10 @@ void Thauptformular::FormActivate() {
     m_projectLoaded = false;
     m_activating = false;
     ++m_activations;
+    if (!m_startProject.isEmpty()) {
+        const QString path = std::exchange(m_startProject, QString());
+        QTimer::singleShot(0, this, [this, path] { openProjectFile(path); });
+    }
 }
 
 // ---------------------------------------------------------------- shutdown

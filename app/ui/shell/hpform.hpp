@@ -71,6 +71,9 @@ public:
     // after the file dialog). A file that cannot be read is reported; one that names no case
     // opens nothing.
     void openProjectFile(const QString& path);
+    // A project file named on the command line ("qelprog FILE", the desktop entry's file):
+    // opened once the window has been activated the first time.
+    void openProjectAtStart(const QString& path) { m_startProject = path; }
     // The calculation window while a case is being worked on, else nullptr.
     Tberechform* calculationWindow() const { return m_calcWindow.get(); }
 
@@ -139,6 +142,7 @@ private:
         bool firstActivationPending = true;
     };
     std::optional<DataBeforeProject> m_dataBeforeProject;
+    QString m_startProject;
     CaseGroup m_group = CaseGroup::Horizontal;
     LanguageService m_language;
     StartLanguageRead m_startLanguage; // the countries and table read while the window is built
