@@ -5,9 +5,11 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Units.hpp"
-#include "shell/MessageDialog.hpp"
+#include "core/IniFile.hpp"
+#include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
+#include "shell/MessageDialog.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -95,12 +97,15 @@ bool Tberechform::saveProjectAs(const QString& path) {
 void Tberechform::miProjektspeichernxClick() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Textdateien (*.TXT *.txt)"));
+    dialog.setNameFilter(TranslateKey(u"c_FilterProjektdateien") + QStringLiteral(" (*.TXT *.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setWindowTitle(m_miProjektSpeichern->text());
+    IniFile ini = settings::openSettingsIni();
+    dialog.setDirectory(settings::fileDialogFolder(ini));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    saveProjectAs(dialog.selectedFiles().front());
+    if (saveProjectAs(dialog.selectedFiles().front()))
+        (void)settings::rememberFileDialogFolder(ini, dialog.selectedFiles().front());
 }
 
 // ---------------------------------------------------------------- restoring

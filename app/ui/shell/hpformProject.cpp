@@ -4,6 +4,8 @@
 #include "hpform.hpp"
 
 #include "MessageDialog.hpp"
+#include "core/IniFile.hpp"
+#include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 #include "bridge/Assign.hpp"
@@ -15,10 +17,13 @@ void Thauptformular::openProject() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Textdateien (*.TXT *.txt)"));
+    dialog.setNameFilter(TranslateKey(u"c_FilterProjektdateien") + QStringLiteral(" (*.TXT *.txt)"));
     dialog.setWindowTitle(m_miProjektOeffnen->text());
+    IniFile ini = settings::openSettingsIni();
+    dialog.setDirectory(settings::fileDialogFolder(ini));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    (void)settings::rememberFileDialogFolder(ini, dialog.selectedFiles().front());
     openProjectFile(dialog.selectedFiles().front());
 }
 
