@@ -230,8 +230,13 @@ bool writeCountryCode(IniFile& settingsIni, const QString& code) {
     return settingsIni.writeString(kSettings, kLanguage, code);
 }
 
-UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode) {
+UnitSystems usualUnitSystems(const QString& countryCode) {
     const int usual = countryCode == u"USA" ? 2 : 1;
+    return {usual, usual};
+}
+
+UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode) {
+    const int usual = usualUnitSystems(countryCode).dataUnit;
     const auto read = [&](const QString& key) {
         const int v = settingsIni.readInteger(kSettings, key, usual);
         return v == 1 || v == 2 ? v : usual;

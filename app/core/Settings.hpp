@@ -166,6 +166,8 @@ struct UnitSystems {
 // The user's last choice. Without one, the usual system of the country: imperial units and
 // inch strokes in the USA, metric units and millimetres elsewhere.
 UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode);
+// The usual unit systems of a country (imperial and inches in the USA).
+UnitSystems usualUnitSystems(const QString& countryCode);
 bool writeUnitSystems(IniFile& settingsIni, int dataUnit, int strokeUnit);
 
 // ---- Settings.ini [Settings] LastFolder: where the file dialogs start ----

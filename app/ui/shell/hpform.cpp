@@ -210,7 +210,18 @@ void Thauptformular::buildMenus() {
     connect(m_flagButton, &QToolButton::clicked, this, [this] {
         m_countryMenu->popup(m_flagButton->mapToGlobal(QPoint(0, m_flagButton->height())));
     });
-    connect(m_countryMenu, &CountryMenu::countryChosen, this, &Thauptformular::applyCountry);
+    connect(m_countryMenu, &CountryMenu::countryChosen, this, [this](int index) {
+        applyCountry(index);
+        // A country chosen now brings its usual units with it (the next case shows them).
+        ShellSettings& s = shellSettings();
+        const settings::UnitSystems usual = settings::usualUnitSystems(s.CountryCode);
+        if (usual.dataUnit != s.DataUnit || usual.strokeUnit != s.StrokeUnit) {
+            s.DataUnit = usual.dataUnit;
+            s.StrokeUnit = usual.strokeUnit;
+            IniFile ini = settings::openSettingsIni();
+            (void)settings::writeUnitSystems(ini, s.DataUnit, s.StrokeUnit);
+        }
+    });
     bar->setCornerWidget(m_flagButton, Qt::TopLeftCorner);
 
     // Maker's logo on the right: a link to the web site.
