@@ -385,6 +385,12 @@ bool Tberechform::filterKey(QLineEdit* edit, QKeyEvent* event) {
         clampTemperature();
         return true;
     }
+    // Enter in an input row starts the calculation, as the button does.
+    if (key == u'\r' || key == u'\n') {
+        if (m_berechbtn->isEnabled() && m_berechbtn->isVisible())
+            berechbtnClick(CalcStart::Button);
+        return true;
+    }
     QChar result;
     const int selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const int selLength = edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;

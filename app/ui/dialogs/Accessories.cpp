@@ -172,6 +172,11 @@ TfrmAccessories::TfrmAccessories(QWidget* parent) : QDialog(parent) {
 
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack, 1);
+    // How an accessory is chosen, under the list.
+    m_lblHowTo = new QLabel(this);
+    m_lblHowTo->setObjectName(QStringLiteral("lblHowTo"));
+    m_lblHowTo->setWordWrap(true);
+    outer->addWidget(m_lblHowTo);
     resize(780, 520);
 }
 
@@ -239,6 +244,8 @@ void TfrmAccessories::showGrid(int index, const QString& typeName, const QString
     m_lblCaption->setText(TranslateKey(u"c_AuswahlZubehoer"));
     m_lblTypCaption->setText(TranslateKey(u"c_QelTypeOnline") + QStringLiteral(": "));
     m_lblTyp->setText(typeName);
+    m_lblHowTo->setText(TranslateKey(u"h_ZubehoerAuswaehlen"));
+    m_lblHowTo->setVisible(view(index) != nullptr);
     m_shapePicture = shapePicture;
 }
 
