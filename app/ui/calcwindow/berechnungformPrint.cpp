@@ -100,10 +100,10 @@ void Tberechform::ToolButton4xClick() {
 }
 
 void Tberechform::actnInfoDruckExecute() {
-    const QString question = TranslateKey(u"c_HinwDruck1") + u' ' + TranslateKey(u"c_HinwDruck2") +
-                             QStringLiteral("\n\n") + TranslateKey(u"c_UmgebungBestaetigen4") +
-                             QStringLiteral("\n\n");
-    const bool yes = showMessage(question, MsgKind::Confirmation, mbYes | mbNo) == mbYes;
+    // One question, with buttons that say what they do.
+    const QString question = TranslateKey(u"c_HinwDruck1") + u' ' + TranslateKey(u"c_HinwDruck2");
+    const bool yes = askQuestion(question, TranslateKey(u"c_HinweiseWeglassen"),
+                                 TranslateKey(u"c_HinweiseDrucken")) == mbYes;
     m_actnInfoDruck->setChecked(!yes);
 }
 

@@ -14,6 +14,8 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include <array>
+
 namespace {
 
 MessageResponder& responder() {
@@ -43,9 +45,18 @@ QString namedMessage(const QString& name, const QString& text) {
     return QStringLiteral("\"%1\": ").arg(name) + text;
 }
 
-MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
-                            const QString& hintOK, const QString& hintYes, const QString& hintNo,
-                            const QString& hintCancel, int /*charset*/) {
+namespace {
+
+// A button caption from a translated word: "ja" becomes "Ja".
+QString caption(const QString& word) {
+    QString t = word.trimmed();
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    return t;
+}
+
+MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
+                 const std::array<QString, 4>& labels, const std::array<QString, 4>& hints) {
     if (responder())
         return responder()(text, kind, buttons);
 
@@ -63,20 +74,20 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
     case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
     case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
     }
-    const QString hints[] = {hintOK, hintYes, hintNo, hintCancel};
-    int i = 0;
+    size_t i = 0;
     for (const ButtonInfo& b : kButtons) {
-        const QString& hint = hints[i++];
+        const size_t k = i++;
         if (!(buttons & b.button))
             continue;
+        // Each button shows its glyph and says what it does.
         QPushButton* btn = box.addButton(b.standard);
         btn->setObjectName(QString::fromLatin1(b.name));
-        const QSize size = btn->sizeHint();
-        btn->setText(QString());
+        if (!labels[k].isEmpty())
+            btn->setText(labels[k]);
         btn->setIcon(box.style()->standardIcon(b.glyph, nullptr, btn));
         btn->setIconSize(QSize(20, 20));
-        btn->setToolTip(hint);
-        btn->setFixedSize(size.width(), size.height() + 4);
+        btn->setToolTip(hints[k]);
+        btn->setMinimumHeight(btn->sizeHint().height() + 4);
     }
     if (buttons == mbNone) {
         box.addButton(QMessageBox::Ok);
@@ -101,6 +112,22 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
     if (buttons & mbNo)
         return mbNo;
     return mbOK;
+}
+
+} // namespace
+
+MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
+                            const QString& hintOK, const QString& hintYes, const QString& hintNo,
+                            const QString& hintCancel, int /*charset*/) {
+    return runBox(text, kind, buttons,
+                  {caption(hintOK), caption(hintYes), caption(hintNo), caption(hintCancel)},
+                  {hintOK, hintYes, hintNo, hintCancel});
+}
+
+MsgButton askQuestion(const QString& text, const QString& yesLabel, const QString& noLabel) {
+    return runBox(text, MsgKind::Confirmation, mbYes | mbNo,
+                  {QString(), yesLabel, noLabel, QString()},
+                  {QString(), yesLabel, noLabel, QString()});
 }
 
 MsgButton showMessage(const QString& text, MsgKind kind, MsgButtons buttons) {
