@@ -68,8 +68,16 @@ void Tberechform::setPrintTexts() {
     QAction* current = m_actDruck2page->isChecked() ? m_actDruck2page
                        : m_actDruckA->isChecked()   ? m_actDruckA
                                                     : m_actDruckT;
+    // The button is as wide as its widest caption, so that the buttons after it keep their
+    // place when another kind is chosen.
+    int widest = 0;
+    for (QAction* a : {m_actDruck2page, m_actDruckA, m_actDruckT}) {
+        m_printButton->setText(a->text());
+        widest = std::max(widest, m_printButton->sizeHint().width());
+    }
     m_printButton->setText(current->text());
     m_printButton->setToolTip(current->toolTip());
+    m_printButton->setMinimumWidth(widest);
 }
 
 void Tberechform::setPrintEnabled(bool on) {
