@@ -211,6 +211,9 @@ QString readPasswordDigest(const IniFile& ini) {
 
 QString countryOfLanguage(const QString& languageTag) {
     const QString tag = languageTag.trimmed().toLower().replace(u'_', u'-');
+    // The C and POSIX locales name no country.
+    if (tag == u"c" || tag.startsWith(u"c.") || tag.contains(u"posix"))
+        return kDefaultCountry;
     if (tag == u"de" || tag.startsWith(u"de-"))
         return QStringLiteral("Germany");
     if (tag == u"fr" || tag.startsWith(u"fr-"))

@@ -144,6 +144,67 @@ TEST_F(Messages, TextThatIsNoNumberStopsTheAssignment) {
     EXPECT_TRUE(a.checkMessages().contains(QStringLiteral("1.5.")));
 }
 
+TEST_F(Messages, TheComplaintNamesTheFieldInTheUsersLanguage) {
+    InputAssignment a;
+    AssignInput in = input("1", {"100", "", "2abc.5", "10", "1"});
+    in.names[2] = QStringLiteral("Aufprallgeschwindigkeit");
+    EXPECT_FALSE(a.zuweisen(in));
+    EXPECT_EQ(a.checkMessages(), QStringLiteral("Aufprallgeschwindigkeit: \"2abc.5\" is not a number."));
+    currentTranslations().assign({QStringLiteral("c_KeineZahl")},
+                                 {QStringLiteral("%1: »%2« ist keine Zahl.")});
+    EXPECT_FALSE(a.zuweisen(in));
+    EXPECT_EQ(a.checkMessages(), QStringLiteral("Aufprallgeschwindigkeit: »2abc.5« ist keine Zahl."));
+}
+
+TEST(ParseDecimal, AnExponentIsReadAsSuch) {
+    EXPECT_EQ(parseDecimal(QStringLiteral("1e3"), QLatin1Char('.')), 1000.0);
+    EXPECT_EQ(parseDecimal(QStringLiteral("2,5e-1"), QLatin1Char(',')), 0.25);
+    EXPECT_FALSE(parseDecimal(QStringLiteral("2abc.5"), QLatin1Char('.')));
+}
+
+struct EditTextCase {
+    const char* name;
+    const char* text;
+    const char* expected; // nullptr: refused
+};
+
+class DecimalEditText : public ::testing::TestWithParam<EditTextCase> {};
+
+// What a German decimal edit keeps of a pasted or typed text.
+TEST_P(DecimalEditText, PastedAsTyped) {
+    const EditTextCase& c = GetParam();
+    const std::optional<QString> t = decimalEditText(QString::fromUtf8(c.text), QLatin1Char(','));
+    if (!c.expected)
+        EXPECT_FALSE(t) << *t;
+    else
+        EXPECT_EQ(t, QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DecimalEditText,
+    ::testing::Values(EditTextCase{"empty", "", ""}, EditTextCase{"digits", "125", "125"},
+                      EditTextCase{"pointBecomesComma", "2.5", "2,5"},
+                      EditTextCase{"blanksDropped", " 2,5 ", "2,5"},
+                      EditTextCase{"onTheWay", ",", ","}, EditTextCase{"leadingSeparator", ",5", ",5"},
+                      EditTextCase{"exponent", "1e3", "1e3"}, EditTextCase{"capitalExponent", "1E3", "1e3"},
+                      EditTextCase{"exponentOnTheWay", "1e-", "1e-"},
+                      EditTextCase{"lettersInside", "2abc.5", nullptr},
+                      EditTextCase{"thousands", "1,000.5", nullptr},
+                      EditTextCase{"twoSeparators", "1.5.", nullptr},
+                      EditTextCase{"exponentAlone", "e3", nullptr},
+                      EditTextCase{"minus", "-5", nullptr},
+                      EditTextCase{"otherDigits", "١٢", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditTexts, WholeAndSignedNumbers) {
+    EXPECT_EQ(digitEditText(QStringLiteral(" 500 ")), QStringLiteral("500"));
+    EXPECT_FALSE(digitEditText(QStringLiteral("5x0")));
+    EXPECT_FALSE(digitEditText(QStringLiteral("1e3")));
+    EXPECT_EQ(signedEditText(QStringLiteral("-20")), QStringLiteral("-20"));
+    EXPECT_EQ(signedEditText(QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_FALSE(signedEditText(QStringLiteral("2-0")));
+}
+
 TEST(ParseDecimal, OnlyTheLocaleSeparatorCounts) {
     EXPECT_EQ(parseDecimal(QStringLiteral("2,5"), QLatin1Char(',')), 2.5);
     EXPECT_EQ(parseDecimal(QStringLiteral(" 2.5 "), QLatin1Char('.')), 2.5);
@@ -187,7 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"enterRefused", 13, "12", 2, 0, 0},
                       KeyCase{"backspace", 8, "12", 2, 0, 8},
                       KeyCase{"letter", u'a', "12", 2, 0, 0},
-                      KeyCase{"minus", u'-', "12", 0, 0, 0}),
+                      KeyCase{"minus", u'-', "12", 0, 0, 0},
+                      // "1e3" is typed as an exponent, never read as 13.
+                      KeyCase{"exponent", u'e', "1", 1, 0, u'e'},
+                      KeyCase{"capitalExponent", u'E', "1", 1, 0, u'e'},
+                      KeyCase{"secondExponent", u'e', "1e3", 3, 0, 0},
+                      KeyCase{"signAfterExponent", u'-', "1e", 2, 0, u'-'},
+                      KeyCase{"plusElsewhere", u'+', "12", 2, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyFilters, DigitsOnlyForCyclesAndCount) {
