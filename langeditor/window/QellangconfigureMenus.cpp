@@ -4,6 +4,7 @@
 #include "Qellangconfigure.hpp"
 
 #include "AtomicFile.hpp"
+#include "EditorTexts.hpp"
 #include "MasterSync.hpp"
 #include "NewTable.hpp"
 
@@ -25,7 +26,7 @@ void TfrmConfig::writeOnlineTextFile() {
         QString::fromStdString(onlineTextFileName(m_cbInfoCountry->currentIndex())) +
         QStringLiteral(".txt");
     QString path = QFileDialog::getSaveFileName(this, m_miOnlineText->text(), name,
-                                                QStringLiteral("Text files (*.txt)"));
+                                                editorText("Text files (*.txt)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
     const std::string content = onlineTextFile(onlineRows(m_initial->rows()));
@@ -39,10 +40,10 @@ void TfrmConfig::writeOnlineTextFile() {
 void TfrmConfig::runUpdateCheck() {
     if (QMessageBox::question(
             this, windowTitle(),
-            QStringLiteral("Are you sure to let the program check the consistency of the "
-                           "language database entries?\n\nThis procedure is recommended each "
-                           "time after you have obtained and installed an update of the "
-                           "language database tables."),
+            editorText("Are you sure to let the program check the consistency of the "
+                       "language database entries?\n\nThis procedure is recommended each "
+                       "time after you have obtained and installed an update of the "
+                       "language database tables."),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (m_textDirty && !postText()) return;
@@ -59,8 +60,8 @@ void TfrmConfig::runUpdateCheck() {
                                  QString::fromStdString(updateReport(counts)).trimmed());
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The databases could not have been updated! Please check "
-                                       "that the database files are not read-only."),
+                        editorText("The databases could not have been updated! Please check "
+                                   "that the database files are not read-only."),
                         QMessageBox::Ok, this);
         box.setDetailedText(QString::fromStdString(e.what()));
         box.exec();
@@ -74,7 +75,7 @@ void TfrmConfig::toggleAlphabetical() {
 
 void TfrmConfig::showAbout() {
     QMessageBox::about(this, m_miAbout->text(),
-                       QStringLiteral("Version " QEL_VERSION "\n\n"
-                                      "Qel language table editor: the translation tables of the "
-                                      "shock-absorber selection program"));
+                       editorText("Version") + QStringLiteral(" " QEL_VERSION "\n\n") +
+                           editorText("Qel language table editor: the translation tables of "
+                                      "the shock-absorber selection program"));
 }
