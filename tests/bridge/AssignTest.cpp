@@ -175,7 +175,7 @@ TEST_P(DecimalEditText, PastedAsTyped) {
     const EditTextCase& c = GetParam();
     const std::optional<QString> t = decimalEditText(QString::fromUtf8(c.text), QLatin1Char(','));
     if (!c.expected)
-        EXPECT_FALSE(t) << *t;
+        EXPECT_FALSE(t) << t->toStdString();
     else
         EXPECT_EQ(t, QString::fromUtf8(c.expected));
 }

@@ -10,6 +10,7 @@
 #include "core/Translations.hpp"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
 
