@@ -158,7 +158,7 @@ TEST(KeptValues, ATypedImperialValueIsConvertedOnceAsTyped) {
     Row mass{q("Masse"), q("lbs"), q("220,4623")};
     mass.switchFrom(units::kImperial);
     EXPECT_EQ(mass.unit, q("kg"));
-    EXPECT_EQ(mass.value, q("100,0000")); // seven significant digits as shown
+    EXPECT_EQ(mass.value, q("100")); // seven significant digits, trailing zeros dropped
     EXPECT_EQ(keptMetricValue(mass.kept, mass.value, units::kMetric), 220.4623 * 0.45359237);
     mass.switchFrom(units::kMetric);
     EXPECT_EQ(mass.value, q("220,4623"));
