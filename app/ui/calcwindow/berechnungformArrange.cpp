@@ -158,8 +158,9 @@ void Tberechform::fitToContent() {
     fitInputRows();
     fitWrappedLabel(m_einsatzfall, m_inputPanel->width());
     // The notes keep their box of 84 pixels, and take more when they need it.
-    fitWrappedLabel(m_lblEyeCatcher, m_inputPanel->width());
-    m_lblEyeCatcher->setFixedHeight(std::max(m_lblEyeCatcher->height(), kNotesHeight));
+    // (One fit with the box's height: fitting to the text first and raising the height after
+    // would change the label twice on every pass, and each pass would ask for the next.)
+    fitWrappedLabel(m_lblEyeCatcher, m_inputPanel->width(), false, kNotesHeight);
     const int resultWidth = std::max(kResultsWidth, m_ergebnispanel->minimumSizeHint().width());
     fitWrappedLabel(m_lblHighlight, resultWidth - 16);
     fitWrappedLabel(m_Steigenetypen, resultWidth);

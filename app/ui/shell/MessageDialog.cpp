@@ -47,14 +47,6 @@ QString namedMessage(const QString& name, const QString& text) {
 
 namespace {
 
-// A button caption from a translated word: "ja" becomes "Ja".
-QString caption(const QString& word) {
-    QString t = word.trimmed();
-    if (!t.isEmpty())
-        t[0] = t[0].toUpper();
-    return t;
-}
-
 MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
                  const std::array<QString, 4>& labels, const std::array<QString, 4>& hints) {
     if (responder())
@@ -79,15 +71,20 @@ MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
         const size_t k = i++;
         if (!(buttons & b.button))
             continue;
-        // Each button shows its glyph and says what it does.
+        // The standard glyph, with a caption where the question needs one to be clear.
         QPushButton* btn = box.addButton(b.standard);
         btn->setObjectName(QString::fromLatin1(b.name));
-        if (!labels[k].isEmpty())
-            btn->setText(labels[k]);
         btn->setIcon(box.style()->standardIcon(b.glyph, nullptr, btn));
         btn->setIconSize(QSize(20, 20));
         btn->setToolTip(hints[k]);
-        btn->setMinimumHeight(btn->sizeHint().height() + 4);
+        if (labels[k].isEmpty()) {
+            const QSize size = btn->sizeHint();
+            btn->setText(QString());
+            btn->setFixedSize(size.width(), size.height() + 4);
+        } else {
+            btn->setText(labels[k]);
+            btn->setMinimumHeight(btn->sizeHint().height() + 4);
+        }
     }
     if (buttons == mbNone) {
         box.addButton(QMessageBox::Ok);
@@ -119,9 +116,7 @@ MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
 MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
                             const QString& hintOK, const QString& hintYes, const QString& hintNo,
                             const QString& hintCancel, int /*charset*/) {
-    return runBox(text, kind, buttons,
-                  {caption(hintOK), caption(hintYes), caption(hintNo), caption(hintCancel)},
-                  {hintOK, hintYes, hintNo, hintCancel});
+    return runBox(text, kind, buttons, {}, {hintOK, hintYes, hintNo, hintCancel});
 }
 
 MsgButton askQuestion(const QString& text, const QString& yesLabel, const QString& noLabel) {

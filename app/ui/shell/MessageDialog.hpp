@@ -12,9 +12,9 @@ enum MsgButton : int { mbNone = 0, mbOK = 1, mbYes = 2, mbNo = 4, mbCancel = 8 }
 using MsgButtons = int;
 
 // Shows `text` as a message of `kind` with the requested buttons, modally, and returns the
-// button that closed it. Each button shows the standard glyph of OK, Yes, No or Cancel and the
-// given hint as its caption (first letter capital) and tool tip; callers pass the translated
-// texts of c_OK, c_ja, c_Nein and c_Abbrechen. `charset` is the character set of the current country (the box keeps
+// button that closed it. Each button shows only the standard glyph of OK, Yes, No or Cancel
+// and has the given hint as its tool tip; callers pass the translated texts of c_OK, c_ja,
+// c_Nein and c_Abbrechen. `charset` is the character set of the current country (the box keeps
 // the platform's default font).
 MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
                             const QString& hintOK, const QString& hintYes, const QString& hintNo,
