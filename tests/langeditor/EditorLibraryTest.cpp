@@ -151,10 +151,10 @@ private slots:
                             ->findData(QStringLiteral("Poland")) >= 0);
             });
         QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages[1], QStringLiteral(
-            "A new language database table 'Qellang_Poland' has been created and is ready for "
-            "editing.\n\nPlease select the charset and enter the name of the target language at "
-            "first."));
+        // In the language of the program's country (German here).
+        QCOMPARE(messages[1], QString::fromUtf8(
+            "Die neue Sprachtabelle „Qellang_Poland“ ist angelegt und kann bearbeitet werden.\n\n"
+            "Bitte wählen Sie zuerst den Zeichensatz und geben Sie den Namen der Zielsprache ein."));
         const auto german = rowsByKey(m_access, "Germany");
         const auto polish = rowsByKey(m_access, "Poland");
         QCOMPARE(polish.size(), german.size());
