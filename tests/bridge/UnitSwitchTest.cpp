@@ -137,7 +137,7 @@ struct Row {
 
 TEST(KeptValues, AnUneditedValueKeepsItsExactMetricValue) {
     units::BuildUnitTables();
-    Row mass{q("Masse"), q("kg"), q("100")};
+    Row mass{q("Masse"), q("kg"), q("100"), {}};
     mass.switchFrom(units::kMetric);
     EXPECT_EQ(mass.unit, q("lbs"));
     EXPECT_EQ(mass.value, q("220,4623"));
@@ -155,7 +155,7 @@ TEST(KeptValues, AnUneditedValueKeepsItsExactMetricValue) {
 }
 
 TEST(KeptValues, ATypedImperialValueIsConvertedOnceAsTyped) {
-    Row mass{q("Masse"), q("lbs"), q("220,4623")};
+    Row mass{q("Masse"), q("lbs"), q("220,4623"), {}};
     mass.switchFrom(units::kImperial);
     EXPECT_EQ(mass.unit, q("kg"));
     EXPECT_EQ(mass.value, q("100")); // seven significant digits, trailing zeros dropped
@@ -165,7 +165,7 @@ TEST(KeptValues, ATypedImperialValueIsConvertedOnceAsTyped) {
 }
 
 TEST(KeptValues, AnEditedValueStartsAnew) {
-    Row speed{q("Geschwindigkeit"), q("m/s"), q("1,5")};
+    Row speed{q("Geschwindigkeit"), q("m/s"), q("1,5"), {}};
     speed.switchFrom(units::kMetric);
     EXPECT_EQ(speed.value, q("4,92126"));
     speed.value = q("5"); // typed in ft/sec
@@ -183,7 +183,7 @@ TEST(KeptValues, AnEditedValueStartsAnew) {
 }
 
 TEST(KeptValues, TemperatureInWholeDegreesKeepsItsCelsius) {
-    Row t{QString(), q("°C"), q("21")};
+    Row t{QString(), q("°C"), q("21"), {}};
     t.switchFrom(units::kMetric);
     EXPECT_EQ(t.unit, q("°F"));
     EXPECT_EQ(t.value, q("70")); // 69.8 °F shown whole

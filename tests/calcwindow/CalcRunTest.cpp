@@ -392,7 +392,11 @@ private slots:
         TSplashForm splash;
         splash.refreshTexts();
         const QString dll = splash.findChild<QLabel*>(QStringLiteral("lblDll"))->text();
-        QVERIFY2(QRegularExpression(QStringLiteral(R"(^DLL: \d+\.\d+\.\d+$)")).match(dll).hasMatch(),
+        // "Library: 1.2.3" in the user's language.
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(TranslateKey(u"c_InfoBibliothek")) +
+                                    QStringLiteral(R"( \d+\.\d+\.\d+$)"))
+                     .match(dll)
+                     .hasMatch(),
                  qPrintable(dll));
     }
 

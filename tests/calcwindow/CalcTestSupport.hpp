@@ -167,12 +167,9 @@ private:
 };
 
 // The layout requests a window posts during a second of event processing without any input,
-// after it has handled what was pending.
+// once it has settled (what its start or the last step left pending is done).
 inline int layoutRequestsWhileIdle(QWidget& window) {
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    QTest::qWait(1500);
     LayoutRequestCounter counter(window);
     QTest::qWait(1000);
     return counter.count();
