@@ -173,7 +173,7 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
 }
 
-void fitWrappedLabel(QLabel* label, int width, bool grow, int minimumHeight) {
+void fitWrappedLabel(QLabel* label, int width, bool grow) {
     // Every setter here asks the window for a new layout when it changes something (turning
     // word wrap on even when it is on), and a window fits its labels whenever it is laid out:
     // only what differs is set, so that fitting twice to the same text asks for nothing.
@@ -182,7 +182,7 @@ void fitWrappedLabel(QLabel* label, int width, bool grow, int minimumHeight) {
     label->setFixedWidth(width);
     const int lines = label->text().isEmpty() ? label->fontMetrics().height()
                                               : label->heightForWidth(width);
-    const int height = std::max({lines, label->fontMetrics().height(), minimumHeight});
+    const int height = std::max(lines, label->fontMetrics().height());
     if (grow) {
         label->setMinimumHeight(height);
         label->setMaximumHeight(QWIDGETSIZE_MAX);

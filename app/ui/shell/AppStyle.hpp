@@ -11,9 +11,7 @@ void installToolTipBehaviour();
 // text needs, so that layouts reserve room for every line (QLabel's own size hint guesses a
 // narrower width); `grow`: the label may take more height than that when its layout has it.
 // Call again whenever the text or the font changes.
-// `minimumHeight`: the label keeps at least this height (a box of a fixed size that grows only
-// for a longer text).
-void fitWrappedLabel(QLabel* label, int width, bool grow = false, int minimumHeight = 0);
+void fitWrappedLabel(QLabel* label, int width, bool grow = false);
 
 // Room a window needs so that the frame shows its whole title: the title's width in a bold
 // variant of the program's font, plus the frame's icon and buttons.
