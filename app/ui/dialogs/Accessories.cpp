@@ -2,7 +2,6 @@
 #include "Accessories.hpp"
 
 #include "WindowFrame.hpp"
-#include "reports/PictureFile.hpp"
 #include "reports/ReportInput.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/ShellSettings.hpp"
@@ -111,8 +110,9 @@ QString pictureFile(const QString& sub, const QString& name) {
 
 // A picture fitted into its label, or none when the file cannot be loaded.
 void showPicture(QLabel* label, const QString& file) {
-    // Read like every data file: a FIFO or a device in the picture folder never blocks.
-    const QPixmap pixmap = QPixmap::fromImage(reports::readPicture(file).image);
+    QPixmap pixmap;
+    if (!file.isEmpty() && QFileInfo::exists(file))
+        pixmap.load(file);
     if (pixmap.isNull()) {
         label->clear();
         return;
@@ -172,11 +172,6 @@ TfrmAccessories::TfrmAccessories(QWidget* parent) : QDialog(parent) {
 
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack, 1);
-    // How an accessory is chosen, under the list.
-    m_lblHowTo = new QLabel(this);
-    m_lblHowTo->setObjectName(QStringLiteral("lblHowTo"));
-    m_lblHowTo->setWordWrap(true);
-    outer->addWidget(m_lblHowTo);
     resize(780, 520);
 }
 
@@ -244,8 +239,6 @@ void TfrmAccessories::showGrid(int index, const QString& typeName, const QString
     m_lblCaption->setText(TranslateKey(u"c_AuswahlZubehoer"));
     m_lblTypCaption->setText(TranslateKey(u"c_QelTypeOnline") + QStringLiteral(": "));
     m_lblTyp->setText(typeName);
-    m_lblHowTo->setText(TranslateKey(u"h_ZubehoerAuswaehlen"));
-    m_lblHowTo->setVisible(view(index) != nullptr);
     m_shapePicture = shapePicture;
 }
 

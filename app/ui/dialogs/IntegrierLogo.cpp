@@ -3,6 +3,7 @@
 
 #include "WindowFrame.hpp"
 #include "shell/MessageDialog.hpp"
+#include "core/ProgramFolder.hpp"
 #include "core/Settings.hpp"
 #include "core/Translations.hpp"
 
@@ -103,7 +104,7 @@ bool TfrmIntegrierLogo::takeOverEnabled() const { return m_takeOver->isEnabled()
 void TfrmIntegrierLogo::chooseFile() {
     // The pictures the prints can draw.
     const QString file = QFileDialog::getOpenFileName(
-        this, TranslateKey(u"c_GraphikFestlegen"), settings::fileDialogFolder(settings::openSettingsIni()),
+        this, TranslateKey(u"c_GraphikFestlegen"), programFolder(),
         QStringLiteral("Alle Dateien (*.jpg *.jpeg *.png *.bmp *.ico);;"
                        "JPEG Bilddatei (*.jpg *.jpeg);;PNG (*.png);;Bitmaps (*.bmp);;"
                        "Symbole (*.ico)"));
@@ -119,9 +120,7 @@ void TfrmIntegrierLogo::takeOver() {
     if (settings::writeLetterheadPicture(ini, p))
         showMessage(TranslateKey(u"BriefkopfBildGespeichert"), MsgKind::Information, mbOK);
     else
-        showMessage(namedMessage(ini.path(), TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")) +
-                        (ini.writeError().isEmpty() ? QString()
-                                                    : QStringLiteral("\n\n(") + ini.writeError() + u')'),
+        showMessage(namedMessage(ini.path(), TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")),
                     MsgKind::Warning, mbOK);
     accept();
 }

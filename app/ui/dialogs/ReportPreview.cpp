@@ -2,9 +2,7 @@
 #include "ReportPreview.hpp"
 
 #include "reports/ReportRenderer.hpp"
-#include "core/IniFile.hpp"
 #include "shell/MessageDialog.hpp"
-#include "core/Settings.hpp"
 #include "core/Translations.hpp"
 
 #include <QAction>
@@ -12,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 
@@ -25,8 +24,7 @@ PreviewRunner& runner() {
 }
 
 void saveAsPdf(const Report& report, const QString& pdfName, QWidget* parent) {
-    IniFile ini = settings::openSettingsIni();
-    const QString folder = settings::fileDialogFolder(ini);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = QFileDialog::getSaveFileName(parent, TranslateKey(u"c_AlsPDFSpeichern"),
                                                 folder + u'/' + pdfName,
                                                 QStringLiteral("PDF (*.pdf)"));
@@ -37,8 +35,6 @@ void saveAsPdf(const Report& report, const QString& pdfName, QWidget* parent) {
     if (!saveReportPdf(report, path))
         showMessage(namedMessage(path, TranslateKey(u"PDFNichtGespeichert")),
                     MsgKind::Error, mbOK);
-    else
-        (void)settings::rememberFileDialogFolder(ini, path);
 }
 
 } // namespace

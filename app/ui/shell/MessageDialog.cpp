@@ -14,8 +14,6 @@
 #include <QSpacerItem>
 #include <QStyle>
 
-#include <array>
-
 namespace {
 
 MessageResponder& responder() {
@@ -45,20 +43,15 @@ QString namedMessage(const QString& name, const QString& text) {
     return QStringLiteral("\"%1\": ").arg(name) + text;
 }
 
-namespace {
-
-MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
-                 const std::array<QString, 4>& labels, const std::array<QString, 4>& hints) {
+MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
+                            const QString& hintOK, const QString& hintYes, const QString& hintNo,
+                            const QString& hintCancel, int /*charset*/) {
     if (responder())
         return responder()(text, kind, buttons);
 
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDialog"));
-    // The program's name in the user's language; the built-in English one without a table.
-    const QString name = TranslateKey(u"c_StossdaempferBerechnungsprogramm");
-    box.setWindowTitle(name.trimmed().isEmpty() || name == kMissingText
-                           ? kApplicationTitle
-                           : QStringLiteral("Qel ") + name + u' ' + kEdition);
+    box.setWindowTitle(kApplicationTitle);
     box.setText(text);
     switch (kind) {
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -66,25 +59,20 @@ MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
     case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
     case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
     }
-    size_t i = 0;
+    const QString hints[] = {hintOK, hintYes, hintNo, hintCancel};
+    int i = 0;
     for (const ButtonInfo& b : kButtons) {
-        const size_t k = i++;
+        const QString& hint = hints[i++];
         if (!(buttons & b.button))
             continue;
-        // The standard glyph, with a caption where the question needs one to be clear.
         QPushButton* btn = box.addButton(b.standard);
         btn->setObjectName(QString::fromLatin1(b.name));
+        const QSize size = btn->sizeHint();
+        btn->setText(QString());
         btn->setIcon(box.style()->standardIcon(b.glyph, nullptr, btn));
         btn->setIconSize(QSize(20, 20));
-        btn->setToolTip(hints[k]);
-        if (labels[k].isEmpty()) {
-            const QSize size = btn->sizeHint();
-            btn->setText(QString());
-            btn->setFixedSize(size.width(), size.height() + 4);
-        } else {
-            btn->setText(labels[k]);
-            btn->setMinimumHeight(btn->sizeHint().height() + 4);
-        }
+        btn->setToolTip(hint);
+        btn->setFixedSize(size.width(), size.height() + 4);
     }
     if (buttons == mbNone) {
         box.addButton(QMessageBox::Ok);
@@ -109,20 +97,6 @@ MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
     if (buttons & mbNo)
         return mbNo;
     return mbOK;
-}
-
-} // namespace
-
-MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
-                            const QString& hintOK, const QString& hintYes, const QString& hintNo,
-                            const QString& hintCancel, int /*charset*/) {
-    return runBox(text, kind, buttons, {}, {hintOK, hintYes, hintNo, hintCancel});
-}
-
-MsgButton askQuestion(const QString& text, const QString& yesLabel, const QString& noLabel) {
-    return runBox(text, MsgKind::Confirmation, mbYes | mbNo,
-                  {QString(), yesLabel, noLabel, QString()},
-                  {QString(), yesLabel, noLabel, QString()});
 }
 
 MsgButton showMessage(const QString& text, MsgKind kind, MsgButtons buttons) {
