@@ -10,6 +10,7 @@
 #include "shell/hpform.hpp"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -55,6 +56,10 @@ int main(int argc, char* argv[]) {
         return 1;
     // The information window and the accessories window are built when first asked for and
     // then live for the whole run.
+    // "qelprog FILE" opens a project file as "Projekt öffnen" does.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1 && QFileInfo(arguments[1]).isFile())
+        mainWindow.openProjectAtStart(QFileInfo(arguments[1]).absoluteFilePath());
     mainWindow.show();
     return QApplication::exec();
 }

@@ -102,6 +102,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.qel-daempfer.example/)
 # program binds its libraries at run time, so those are searched in the program folder too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QEL_PROGRAM_DIR})
-# The Qt platform plug-in for X11 and Wayland sessions is not a link-time dependency.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The Qt platform plug-in for X11 and Wayland sessions and the translations of Qt's own dialogs
+# (file, print, preview) are no link-time dependencies.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 include(CPack)

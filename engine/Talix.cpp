@@ -416,6 +416,7 @@ void evaluateTalixRecord(CalcState& s, const RecordView& rec) {
     c.CandStroke = d.stroke;
     c.CandW43 = 0;
     c.CandPicture = rec.hasField("picname") ? rec.text("picname") : std::string();
+    c.CandForceCurve = upper;
     storeCandidate(s);
     // W2 runs over the used stroke, not the record's: the preparation's force per absorber.
     s.slot(s.CandidateIndex - 1).CandPushForce = s.DriveForce;
@@ -479,6 +480,7 @@ void TalixOldRoute(CalcState& s, double stroke, const TalixModelTables& tables) 
         c.CandStroke = d.stroke;
         c.CandClass.clear();
         c.CandPicture.clear();
+        c.CandForceCurve = std::make_shared<const TalixCurve>(set.upper);
         storeCandidate(s);
         s.slot(s.CandidateIndex - 1).CandPushForce = s.DriveForce;
         ++s.TalixStoredCount;

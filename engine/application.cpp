@@ -32,6 +32,8 @@ void requireFiniteInput(const char* name, double value) {
 
 // Step 2: take the inputs over. Returns the error code of the step (0, 1 or 2).
 int takeOver(CalcState& s, const ApplicationInput& in, std::string& message) {
+    // Nothing of the previous calculation survives into this one.
+    resetForCalculation(s);
     try {
         requireFiniteInput("mass1", in.mass1);
         requireFiniteInput("mass2", in.mass2);
@@ -219,6 +221,7 @@ ApplicationResult runApplication(CalcState& s, const ApplicationInput& in, Prese
         return result;
     }
     result.rowsValid = true;
+    s.Category = in.category;
 
     // Step 4.
     s.MassSelect = s.Mass1 < s.Mass2 ? 2 : 1;

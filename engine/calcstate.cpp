@@ -65,6 +65,7 @@ void resetCandidates(CalcState& s) {
         c.CandCategoryDup = -1;
         c.CandClass.clear();
         c.CandPicture.clear();
+        c.CandForceCurve.reset();
     }
     s.CandidateIndex = 1;
     s.Survey = RecordSurvey{};
@@ -73,6 +74,21 @@ void resetCandidates(CalcState& s) {
     s.CurAccClass = "-";
     s.CurPrice = 0;
     s.CurPriceWeb = 0;
+}
+
+void resetForCalculation(CalcState& s) {
+    CalcState fresh;
+    fresh.slots = std::move(s.slots);
+    fresh.CandidateIndex = s.CandidateIndex;
+    fresh.CandidateRows = s.CandidateRows;
+    fresh.NoteKey = std::move(s.NoteKey);
+    fresh.NoteKey00a = std::move(s.NoteKey00a);
+    fresh.CandNotes = std::move(s.CandNotes);
+    fresh.OldTypes = s.OldTypes;
+    fresh.Survey = std::move(s.Survey);
+    fresh.SurveyValid = s.SurveyValid;
+    fresh.SurveyStrokeGiven = s.SurveyStrokeGiven;
+    s = std::move(fresh);
 }
 
 } // namespace qel

@@ -9,6 +9,7 @@
 #include "sizing.hpp"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace qel {
@@ -24,6 +25,9 @@ inline constexpr int kMaxStoredCandidates = 12;
 // candidate reset sets the values it names (see resetCandidates) and leaves the others.
 // A record without a lowest operating temperature may run in any cold.
 constexpr double kNoLowestTemperature = -1e9;
+
+// A measured force-over-stroke curve of a profile damper (Talix.hpp).
+struct TalixCurve;
 
 struct Candidate {
     std::string CandArticle;  // product designation
@@ -55,10 +59,14 @@ struct Candidate {
     // path, drive torque at the absorber), per absorber, N: W2 over the stroke the case formulas
     // used.
     double CandPushForce = 0;
+    // Profile dampers: the force curve (mm, N of one damper) the rating balanced on, for the
+    // stop model; empty for every other product.
+    std::shared_ptr<const TalixCurve> CandForceCurve;
 };
 
 struct CalcState {
     // --- inputs taken over by the calculation entry ---
+    int Category = -1;         // product group of the last calculation; -1 before the first
     std::string CaseId;        // "1" ... "22"
     double Mass1 = 0, Mass2 = 0;
     int MassSelect = 0;        // 2 when Mass1 < Mass2, else 1
@@ -177,6 +185,13 @@ struct CalcState {
 
 // The one calculation state of the library.
 CalcState& calcState();
+
+// Start of a calculation: every input, case, rating, limit and result field back to the value of
+// a new state, so that nothing of an earlier calculation (another case's drive force, torque,
+// height or radius) reaches this one or the limit functions after it. Kept: the candidate
+// table and its row counts (the rating resets them itself), the notes, the reason survey and
+// the catalogue's older-types switch.
+void resetForCalculation(CalcState& s);
 
 // Candidate reset: every slot back to its empty values, CandidateIndex = 1, the current-record
 // fields to "-" and 0.

@@ -67,6 +67,7 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.QelsizingRows, "QelsizingRows");
     resolve(api.QelsizingAccessories, "QelsizingAccessories");
     resolve(api.QelsizingMargins, "QelsizingMargins");
+    resolve(api.QelstopCurves, "QelstopCurves");
     if (!ok) {
         dlclose(handle);
         return false;

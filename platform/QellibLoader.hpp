@@ -33,6 +33,7 @@ struct QellibApi {
     decltype(&::QelsizingRows) QelsizingRows = nullptr;
     decltype(&::QelsizingAccessories) QelsizingAccessories = nullptr;
     decltype(&::QelsizingMargins) QelsizingMargins = nullptr;
+    decltype(&::QelstopCurves) QelstopCurves = nullptr;
 };
 
 class QellibLoader {

@@ -9,6 +9,7 @@
 #include "calcstate.hpp"
 #include "fpguard.hpp"
 #include "limits.hpp"
+#include "StopCurves.hpp"
 #include "Utf16.hpp"
 
 #include <algorithm>
@@ -205,17 +206,26 @@ QEL_EXPORT void Qelapplication(
             }
             if (counttmp)
                 *counttmp = rows;
+        } else if (counttmp) {
+            // The count is an out-parameter: a call that took no inputs over returns no rows.
+            *counttmp = 0;
         }
+        // A catalogue that could not be read (a table that cannot be opened, a missing password
+        // picture or alias file) is a failure of the preselection, not "nothing fits": it
+        // carries the preselection's error code, so that no caller mistakes it for an answer.
+        const std::string& catalogue = qellib::catalogueFailure();
+        const int32_t error = result.error == qel::kErrorNone && !catalogue.empty()
+                                  ? qel::kErrorRating
+                                  : result.error;
         if (errortmp)
-            *errortmp = result.error;
-        // The fault behind an error code, else why the catalogue could not be read (which
-        // looks like "nothing fits" in the error code).
-        qellib::setLastFailure(result.error != qel::kErrorNone ? result.message
-                                                               : qellib::catalogueFailure());
+            *errortmp = error;
+        qellib::setLastFailure(result.error != qel::kErrorNone ? result.message : catalogue);
     } catch (...) {
         qellib::setLastFailure("an unexpected fault ended the calculation");
         if (errortmp)
             *errortmp = qel::kErrorRating;
+        if (counttmp)
+            *counttmp = 0;
     }
 }
 
@@ -240,6 +250,52 @@ QEL_EXPORT void QellimitsF(int32_t row, double* force) {
 QEL_EXPORT void QellimitsM(int32_t row, double* torque) {
     limitExport([row](qel::CalcState& s) { return qel::LimitPair{0, qel::limitsTorque(s, row)}; },
                 nullptr, torque);
+}
+
+QEL_EXPORT int32_t QelstopCurves(int32_t row, double* s, double* F, double* t, double* v,
+                                 double* a, int32_t high, QelStopFigures* figures) {
+    const qel::CallerFpEnvironment callerFp; // the caller's environment comes back on return
+    qellib::clearLastFailure();
+    try {
+        if (high < 1 || high > 9999) {
+            qellib::setLastFailure("the curves need 2 to 10000 points");
+            return 2;
+        }
+        const qel::StopCurves c = qel::candidateStop(qel::calcState(), row, high + 1);
+        // The model gives exactly the points asked for; never more than the arrays hold.
+        const size_t n = std::min(c.s.size(), static_cast<size_t>(high) + 1);
+        const auto copy = [n](double* out, const std::vector<double>& from) {
+            if (out)
+                std::copy_n(from.begin(), n, out);
+        };
+        copy(s, c.s);
+        copy(F, c.F);
+        copy(t, c.t);
+        copy(v, c.v);
+        copy(a, c.a);
+        if (figures) {
+            figures->characteristic = static_cast<int32_t>(c.characteristic);
+            figures->points = static_cast<int32_t>(n);
+            figures->mass = c.mass;
+            figures->driveForce = c.driveForce;
+            figures->energy = c.energy;
+            figures->peakForce = c.peakForce;
+            figures->peakDeceleration = c.peakDeceleration;
+            figures->stopTime = c.stopTime;
+            figures->stopDistance = c.stopDistance;
+            figures->endSpeed = c.endSpeed;
+        }
+        return 0;
+    } catch (const qel::StopModelError& e) {
+        qellib::setLastFailure(e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        qellib::setLastFailure(std::string("the stop model failed: ") + e.what());
+        return 3;
+    } catch (...) {
+        qellib::setLastFailure("an unexpected fault ended the stop model");
+        return 3;
+    }
 }
 
 QEL_EXPORT void Qelvtoh(double v, double* h) {

@@ -55,7 +55,8 @@ rm -rf "$root/home/$user/.config/qel" "$root/home/$user/.local/share/qel"
 cp "$deb" "$root/tmp/"
 in_root apt-get -qq install -y "/tmp/$(basename "$deb")" >/dev/null
 in_root dpkg -s qel | grep -E '^(Version|Depends):'
-exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/"*.desktop)
+# The menu entry's command without its file field code (a start without a file).
+exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/"*.desktop | sed 's/ %[fFuU]//g')
 [ -n "$exec_line" ] || fail "the desktop entry has no Exec line"
 echo "menu entry starts: $exec_line"
 

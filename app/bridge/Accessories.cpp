@@ -147,6 +147,22 @@ std::vector<ChosenAccessory> AccessoryGrid::chosenAccessories(const QString& yes
     return out;
 }
 
+QStringList AccessoryGrid::choose(const QStringList& articles, const AccessoryTexts& texts) {
+    for (int r = 1; r < rowCount(); ++r)
+        if (chosen(r, texts.yes))
+            setCell(AccChoice, r, texts.no);
+    QStringList missing;
+    for (const QString& a : articles) {
+        bool found = false;
+        for (int r = 1; r < rowCount() && !found; ++r)
+            if (cell(AccArticle, r) == a && selectable(r))
+                found = chosen(r, texts.yes) || toggle(r, texts);
+        if (!found)
+            missing << a;
+    }
+    return missing;
+}
+
 // ---------------------------------------------------------------- the lists
 
 void AccessoryLists::prepare(const AccessoryAnswer& answer, const QStringList& entries,

@@ -91,6 +91,9 @@ public:
     // chosen and the header row are left alone. Returns whether the row could be toggled.
     bool toggle(int row, const AccessoryTexts& texts);
     std::vector<ChosenAccessory> chosenAccessories(const QString& yes) const;
+    // Makes exactly the accessories with these article numbers chosen (a stored choice taken
+    // back), keeping the rules of `toggle`; returns the articles the grid cannot choose.
+    QStringList choose(const QStringList& articles, const AccessoryTexts& texts);
 
 private:
     QString m_name;

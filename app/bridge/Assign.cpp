@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "Assign.hpp"
 
+#include "CalcArguments.hpp"
 #include "ProductGroup.hpp"
 #include "core/Translations.hpp"
 
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace bridge {
 
@@ -39,9 +43,50 @@ QChar DecimalKeyFilter(QChar key, const QString& text, int selStart, int selLeng
         return key;
     if (key == separator)
         return holdsOutsideSelection(text, selStart, selLength, {u',', u'.'}) ? QChar() : key;
+    // "1e3": an exponent, once, and its sign right after it.
+    if (key == u'e' || key == u'E')
+        return holdsOutsideSelection(text, selStart, selLength, {u'e', u'E'}) ? QChar()
+                                                                               : QChar(u'e');
+    if (key == u'-' || key == u'+') {
+        const bool afterExponent =
+            selStart > 0 && selStart <= text.size() &&
+            (text[selStart - 1] == u'e' || text[selStart - 1] == u'E');
+        return afterExponent ? key : QChar();
+    }
     if (isControl(key) && key.unicode() != kEnter)
         return key;
     return {};
+}
+
+std::optional<QString> decimalEditText(const QString& text, QChar separator) {
+    // digits, one separator, then an exponent after at least one digit
+    static const QRegularExpression number(
+        QStringLiteral("^([0-9]*[.,]?[0-9]*|([0-9]+[.,]?[0-9]*|[.,][0-9]+)[eE][+-]?[0-9]*)$"));
+    QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    for (QChar& c : t)
+        if (c == u',' || c == u'.')
+            c = separator;
+        else if (c == u'E')
+            c = u'e';
+    return t;
+}
+
+std::optional<QString> digitEditText(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch())
+        return std::nullopt;
+    return t;
+}
+
+std::optional<QString> signedEditText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]*$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    return t;
 }
 
 QChar PlainDecimalKeyFilter(QChar key, QChar separator) {
@@ -121,12 +166,19 @@ QString KeepStrokeInList(int groupCode, const QString& shown, const QStringList&
     return entries.contains(shown) ? shown : kAuto;
 }
 
-QString conversionErrorText(const QString& text) {
-    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+QString conversionErrorText(const QString& field, const QString& text) {
+    QString sentence = TranslateKey(u"c_KeineZahl");
+    if (sentence.trimmed().isEmpty() || sentence == kMissingText)
+        sentence = QStringLiteral("%1: \"%2\" is not a number.");
+    QString name = field.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("?");
+    return sentence.arg(name, text.trimmed());
 }
 
 bool InputAssignment::zuweisen(const AssignInput& in) {
     m_conversionFailed = false;
+    m_metric = in.metric;
     for (int k = 1; k <= kInputSlots; ++k) {
         const QString& t = in.texts[static_cast<size_t>(k - 1)];
         if (t.trimmed().isEmpty()) {
@@ -135,7 +187,7 @@ bool InputAssignment::zuweisen(const AssignInput& in) {
             const std::optional<double> v = parseDecimal(t, in.separator);
             if (!v) {
                 m_conversionFailed = true;
-                m_checkMessages = conversionErrorText(t);
+                m_checkMessages = conversionErrorText(in.names[static_cast<size_t>(k - 1)], t);
                 return false;
             }
             setValue(k, *v);
@@ -147,15 +199,32 @@ bool InputAssignment::zuweisen(const AssignInput& in) {
     return true;
 }
 
+QString invalidValueText(const QString& text) {
+    return QStringLiteral("'%1' is no value a calculation takes").arg(text);
+}
+
 void InputAssignment::wertepruefen(const AssignInput& in) {
     m_checkMessages.clear();
     const auto V = [this](int k) { return value(k); };
+    // A value counts as given when it is a finite number above 0: NaN, an infinity or a
+    // negative number (a project file or another program may hold one; the edits take none)
+    // gets the complaint of a missing value instead of becoming another calculation.
+    const auto missing = [this](int k) {
+        const double v = value(k);
+        return !std::isfinite(v) || v <= 0.0;
+    };
+    // Strokes per hour and the number of absorbers are counts: below one after rounding (0.4,
+    // 1e-320) they would turn into an emergency stop or no absorber.
+    const auto noCount = [this](int k) {
+        const double v = value(k);
+        return !std::isfinite(v) || v < 0.0 || roundHalfEven(v) < 1;
+    };
     const bool positioning = isPositioningGroup(in.groupCode);
     const bool clamping = isClampingGroup(in.groupCode);
 
     // Mass gate: a mass, and an "m max" that is empty or not below it; positioning units
     // need no mass.
-    const bool massGiven = V(1) != 0.0 && (V(2) >= V(1) || in.texts[1].isEmpty());
+    const bool massGiven = !missing(1) && (V(2) >= V(1) || in.texts[1].isEmpty());
     if (!massGiven && !positioning) {
         m_checkMessages = TranslateKey(u"warnungm");
         return;
@@ -183,37 +252,47 @@ void InputAssignment::wertepruefen(const AssignInput& in) {
     };
 
     if (is({u"1", u"2", u"2.1", u"2.2", u"3", u"4", u"6.1a", u"6.1b", u"10", u"18", u"18.1"})) {
-        check(V(3) == 0.0 && !positioning, TranslateKey(u"warnungv"));
-        check(V(4) == 0.0, TranslateKey(u"warnungx"));
-        check(V(5) == 0.0, TranslateKey(u"warnungn"));
+        check(missing(3) && !positioning, TranslateKey(u"warnungv"));
+        check(noCount(4), TranslateKey(u"warnungx"));
+        check(noCount(5), TranslateKey(u"warnungn"));
     } else if (is({u"6", u"6.1", u"6.2", u"6.2a", u"11", u"12", u"13", u"14", u"15", u"16",
                    u"17"})) {
-        check(V(3) == 0.0 && !clamping, TranslateKey(u"warnungh"));
-        check(V(4) == 0.0, TranslateKey(u"warnungx"));
-        check(V(5) == 0.0, TranslateKey(u"warnungn"));
+        check(missing(3) && !clamping, TranslateKey(u"warnungh"));
+        check(noCount(4), TranslateKey(u"warnungx"));
+        check(noCount(5), TranslateKey(u"warnungn"));
         if (is({u"6.2", u"6.2a"})) {
-            check(V(6) == 0.0, TranslateKey(u"warnungr"));
-            check(V(7) == 0.0 && in.jmOnMass, TranslateKey(u"warnungl"));
+            check(missing(6), TranslateKey(u"warnungr"));
+            check(missing(7) && in.jmOnMass, TranslateKey(u"warnungl"));
         }
     } else if (is({u"5", u"7", u"8"})) {
-        check(V(3) == 0.0, TranslateKey(u"warnungv"));
-        check(V(5) == 0.0, TranslateKey(u"warnungn"));
-        check(V(7) == 0.0, TranslateKey(u"warnungr"));
-        check(V(8) == 0.0 && in.jmOnMass, TranslateKey(u"warnungl"));
+        check(missing(3), TranslateKey(u"warnungv"));
+        check(noCount(5), TranslateKey(u"warnungn"));
+        check(missing(7), TranslateKey(u"warnungr"));
+        check(missing(8) && in.jmOnMass, TranslateKey(u"warnungl"));
     } else if (is({u"9"})) {
-        check(V(3) == 0.0, TranslateKey(u"warnungv"));
-        check(V(5) == 0.0, TranslateKey(u"warnungn"));
-        check(V(8) == 0.0, TranslateKey(u"warnungr"));
-        check(V(9) == 0.0 && in.jmOnMass, TranslateKey(u"warnungb"));
+        check(missing(3), TranslateKey(u"warnungv"));
+        check(noCount(5), TranslateKey(u"warnungn"));
+        check(missing(8), TranslateKey(u"warnungr"));
+        check(missing(9) && in.jmOnMass, TranslateKey(u"warnungb"));
     } else if (is({u"19", u"22"})) {
-        check(V(3) == 0.0, TranslateKey(u"warnungv"));
-        check(V(5) == 0.0, TranslateKey(u"warnungn"));
+        check(missing(3), TranslateKey(u"warnungv"));
+        check(noCount(5), TranslateKey(u"warnungn"));
     } else if (is({u"20", u"21"})) {
-        check(V(3) == 0.0, TranslateKey(u"warnungv"));
-        check(V(5) == 0.0, TranslateKey(u"warnungn"));
-        check(V(7) == 0.0, TranslateKey(u"warnungm2"));
-        check(V(8) == 0.0, TranslateKey(u"warnungv"));
-        check(V(1) == 0.0, TranslateKey(u"warnungm2"));
+        check(missing(3), TranslateKey(u"warnungv"));
+        check(noCount(5), TranslateKey(u"warnungn"));
+        check(missing(7), TranslateKey(u"warnungm2"));
+        check(missing(8), TranslateKey(u"warnungv"));
+        check(missing(1), TranslateKey(u"warnungm2"));
+    }
+
+    // A value the case does not check may still reach the calculation: whatever is not a
+    // finite number of at least 0 is refused with the text it came from (once the case's own
+    // complaints are answered).
+    for (int k = 1; k <= kInputSlots && m_checkMessages.isEmpty(); ++k) {
+        const double v = V(k);
+        if (!std::isfinite(v) || v < 0.0) {
+            m_checkMessages = invalidValueText(in.texts[static_cast<size_t>(k - 1)]);
+        }
     }
 }
 

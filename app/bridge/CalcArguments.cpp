@@ -61,12 +61,17 @@ CaseArguments buildCaseArguments(const QString& caseId, const InputAssignment& i
     using units::FactorCategory;
     const auto f = [dataUnit](FactorCategory c) { return units::UnitFactor(c, dataUnit); };
     const auto V = [&inputs](int row) { return inputs.value(row); };
-    const auto speed = [&](int row) { return V(row) * f(FactorCategory::Speed); };
-    const auto force = [&](int row) { return V(row) * f(FactorCategory::Force); };
-    const auto energy = [&](int row) { return V(row) * f(FactorCategory::Energy); };
-    const auto height = [&](int row) { return V(row) * f(FactorCategory::Length); };
-    const auto mm = [&](int row) { return V(row) / 1000.0 * f(FactorCategory::MillimetreLength); };
-    const auto mass = [&](int row) { return V(row) * f(FactorCategory::Mass); };
+    // A value converted by a unit switch and not edited since counts with its exact metric value.
+    const auto si = [&](int row, FactorCategory c) {
+        const std::optional<double> metric = inputs.metricValue(row);
+        return metric ? *metric : V(row) * f(c);
+    };
+    const auto speed = [&](int row) { return si(row, FactorCategory::Speed); };
+    const auto force = [&](int row) { return si(row, FactorCategory::Force); };
+    const auto energy = [&](int row) { return si(row, FactorCategory::Energy); };
+    const auto height = [&](int row) { return si(row, FactorCategory::Length); };
+    const auto mm = [&](int row) { return si(row, FactorCategory::MillimetreLength) / 1000.0; };
+    const auto mass = [&](int row) { return si(row, FactorCategory::Mass); };
     const double t = isClampingGroup(groupCode) ? V(11) : 0.0;
 
     CaseArguments a;
@@ -85,19 +90,19 @@ CaseArguments buildCaseArguments(const QString& caseId, const InputAssignment& i
     } else if (is({u"2", u"2.1", u"2.2"})) {
         s = {speed(3), force(6), t, 0, 0};
     } else if (is({u"3"})) {
-        s = {speed(3), V(7), V(6) * f(FactorCategory::Power), energy(8), t};
+        s = {speed(3), V(7), si(6, FactorCategory::Power), energy(8), t};
     } else if (is({u"4"})) {
         s = {speed(3), V(6), 0, 0, 0};
     } else if (is({u"5", u"7", u"8", u"9"})) {
-        const double v0 = inertia ? V(3) * f(FactorCategory::AngularSpeed) : speed(3);
+        const double v0 = inertia ? si(3, FactorCategory::AngularSpeed) : speed(3);
         if (inertia) {
-            a.mass1 = V(1) * f(FactorCategory::MomentOfInertia);
-            a.mass2 = V(2) * f(FactorCategory::MomentOfInertia);
+            a.mass1 = si(1, FactorCategory::MomentOfInertia);
+            a.mass2 = si(2, FactorCategory::MomentOfInertia);
         }
         if (caseId == u"9")
             s = {v0, force(6), mm(7), mm(8), mm(9)};
         else
-            s = {v0, V(6) * f(FactorCategory::Torque), mm(7), mm(8), 0};
+            s = {v0, si(6, FactorCategory::Torque), mm(7), mm(8), 0};
     } else if (is({u"6"})) {
         s = {height(3), speed(6), t, 0, 0};
     } else if (is({u"6.1"})) {

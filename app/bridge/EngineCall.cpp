@@ -16,8 +16,41 @@ QString text(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); 
 
 } // namespace
 
+QString argumentComplaint(const EngineArguments& a) {
+    const auto bad = [](double v) { return !std::isfinite(v) || v < 0; };
+    const auto say = [](const char* what, double v) {
+        return QStringLiteral("%1 %2 is no value a calculation takes")
+            .arg(QLatin1String(what), QString::number(v, 'g', 17));
+    };
+    if (bad(a.mass1))
+        return say("The mass", a.mass1);
+    if (bad(a.mass2))
+        return say("The second mass", a.mass2);
+    for (std::size_t i = 0; i < a.values.size(); ++i)
+        if (bad(a.values[i]))
+            return say("The case input", a.values[i]) +
+                   QStringLiteral(" (speed, height, force, power, torque or length %1)").arg(i + 1);
+    if (bad(a.stroke))
+        return say("The stroke", a.stroke);
+    if (!std::isfinite(a.temperature))
+        return say("The temperature", a.temperature);
+    if (a.cycles < 0)
+        return QStringLiteral("The strokes per hour %1 are no value a calculation takes")
+            .arg(a.cycles);
+    if (a.absorbers < 1)
+        return QStringLiteral("The number of absorbers %1 is no value a calculation takes")
+            .arg(a.absorbers);
+    return {};
+}
+
 EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int dataUnit,
                             ResultTable& table) {
+    ResetResultTable(table);
+    if (const QString complaint = argumentComplaint(a); !complaint.isEmpty()) {
+        EngineAnswer refused;
+        refused.failure = complaint;
+        return refused;
+    }
     constexpr int N = kEngineRows;
     constexpr int High = N - 1;
     std::array<const char16_t*, N> article{}, notes{}, picture{}, spare{};
@@ -41,9 +74,17 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
                        High, price.data(), High, priceWeb.data(), High, notes.data(), High,
                        picture.data(), High, spare.data(), High, category.data(), High, &error);
 
-    ResetResultTable(table);
     EngineAnswer answer;
     answer.error = error;
+    if (error != 0) {
+        // No rows of a failed calculation reach the table: they are no offer.
+        const char16_t* why = api.QelgetLastFailure ? api.QelgetLastFailure() : nullptr;
+        answer.failure = why && *why ? QString::fromUtf16(why)
+                                     : QStringLiteral("the calculation library reports error "
+                                                      "code %1")
+                                           .arg(error);
+        return answer;
+    }
     answer.count = std::clamp(count, 0, N);
     for (int i = 0; i < answer.count; ++i) {
         const auto k = static_cast<size_t>(i);
@@ -67,7 +108,9 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
         r.weMax = weMax[k];
         r.category = category[k];
         r.picture = text(picture[k]);
-        r.notes = replaceNoteMarkers(text(notes[k]), r.supportForce, dataUnit, a.absorbers);
+        r.noteMarkers = text(notes[k]);
+        r.absorberCount = a.absorbers;
+        r.notes = replaceNoteMarkers(r.noteMarkers, r.supportForce, dataUnit, a.absorbers);
     }
     return answer;
 }

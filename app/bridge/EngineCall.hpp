@@ -35,12 +35,27 @@ struct EngineArguments {
 
 struct EngineAnswer {
     int count = 0;  // rows copied
-    int error = 0;  // the engine's error code (not shown to the user)
+    int error = 0;  // the engine's error code
+    // Why there is no answer: the library's failure (an error code with QelgetLastFailure, a
+    // catalogue table, password picture or alias file that cannot be read) or the complaint
+    // about an argument no calculation takes. Empty when the library answered.
+    QString failure;
+    // A failed calculation is no offer: the table then holds no rows, whatever the library
+    // returned, and every caller (window, print, qelcalc, web) says what failed instead.
+    bool failed() const { return !failure.isEmpty(); }
 };
+
+// Why `args` cannot be calculated: a mass, speed, stroke, temperature or case value that is no
+// finite number or is negative, strokes per hour below 0 or an absorber count below 1. The
+// complaint names the argument; empty when every argument is in range. The window, project
+// files, qelcalc and the web server all run it (runCalculation runs it first).
+QString argumentComplaint(const EngineArguments& args);
 
 // Calls `Qelapplication` with twelve result elements per array, resets the table and copies the
 // returned rows into it (rows 1 .. count), with the special-type designation and the note
-// markers replaced. `dataUnit` is the unit system of the averaged support force.
+// markers replaced. `dataUnit` is the unit system of the averaged support force. Arguments
+// with a complaint are not passed to the library; a failure of the library leaves the table
+// empty (see EngineAnswer::failure).
 EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& args, int dataUnit,
                             ResultTable& table);
 

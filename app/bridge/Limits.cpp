@@ -12,6 +12,7 @@ int limitDecimals(LimitKind kind) {
     case LimitKind::SpeedOrHeight: return 2;
     case LimitKind::Cycles:
     case LimitKind::DriveForce: return 0;
+    case LimitKind::DriveTorque: return 1;
     }
     return 0;
 }
@@ -40,15 +41,17 @@ double limitDisplayFactor(LimitKind kind, const QString& unitText) {
     case LimitKind::DriveForce:
         return unitText == imperialText(TextCategory::Force) ? imperialFactor(FactorCategory::Force)
                                                              : 1.0;
+    case LimitKind::DriveTorque:
+        return unitText == imperialText(TextCategory::Torque) ? imperialFactor(FactorCategory::Torque)
+                                                              : 1.0;
     case LimitKind::Cycles:
         return 1.0;
     }
     return 1.0;
 }
 
-QString formatLimit(LimitKind kind, double value, const QString& unitText) {
-    return formatFixed(value / limitDisplayFactor(kind, unitText), limitDecimals(kind),
-                       QLatin1Char('.'));
+QString formatLimit(LimitKind kind, double value, const QString& unitText, QChar separator) {
+    return formatFixed(value / limitDisplayFactor(kind, unitText), limitDecimals(kind), separator);
 }
 
 } // namespace bridge

@@ -112,6 +112,12 @@ QString replaceNoteMarkers(const QString& notes, double supportForce, int dataUn
     return t;
 }
 
+void reshowNotes(ResultTable& table, int dataUnit) {
+    for (ResultRow& r : table.rows)
+        if (!r.noteMarkers.isEmpty())
+            r.notes = replaceNoteMarkers(r.noteMarkers, r.supportForce, dataUnit, r.absorberCount);
+}
+
 QString replaceSpecialTypeMarker(const QString& designation) {
     if (!designation.contains(u"note__00"))
         return designation;

@@ -26,7 +26,9 @@ struct ResultRow {
     double impactSpeed = 0, effectiveMass = 0, supportForce = 0, decelTime = 0, price = 0,
            deceleration = 0, angle = 0, stroke = 0, weMin = 0, weMax = 0;
     int category = -1;
-    QString notes;
+    QString notes;       // the note sentences shown
+    QString noteMarkers; // the notes as the library wrote them, markers not replaced
+    int absorberCount = 1;
     QString picture;
 };
 
@@ -52,6 +54,9 @@ void ResetResultTable(ResultTable& table);
 // a sentence that is empty or missing from the table gives the empty text instead.
 QString replaceNoteMarkers(const QString& notes, double supportForce, int dataUnit,
                            int absorberCount);
+// Writes the note sentences of every row again from its markers, in unit system `dataUnit` and
+// the current language (after a unit switch the notes show the new unit).
+void reshowNotes(ResultTable& table, int dataUnit);
 // Text of the designation of the given-stroke row: "note__00" becomes the text of "sondertype".
 QString replaceSpecialTypeMarker(const QString& designation);
 

@@ -119,4 +119,43 @@ UnitSwitchResult SwitchUnits(bool convert, const QString& category, const QStrin
     return out;
 }
 
+UnitSwitchResult SwitchKeptUnits(KeptInput& kept, const QString& category, const QString& unit,
+                                 const QString& value, const UnitSwitchTexts& texts,
+                                 QChar separator, int from) {
+    const Rule r = rule(unit, category, texts);
+    UnitSwitchResult out{r.to, value, r.range};
+    if (value.trimmed().isEmpty() || !r.from || !r.into) {
+        kept = {};
+        return out;
+    }
+    if (kept.typedUnit == 0 || value != kept.shown) {
+        const std::optional<double> v = parseDecimal(value, separator);
+        if (!v) {
+            kept = {};
+            return out;
+        }
+        kept.typed = value;
+        kept.typedUnit = from;
+        kept.metric = from == units::kImperial ? units::ConvertUnits(*v, *r.from, *r.into) : *v;
+    }
+    const int to = from == units::kImperial ? units::kMetric : units::kImperial;
+    if (to == kept.typedUnit) {
+        out.value = kept.typed;
+    } else {
+        // Switching to metric shows the kept value; to imperial, the rule converts from metric.
+        const double shown =
+            to == units::kMetric ? kept.metric : units::ConvertUnits(kept.metric, *r.from, *r.into);
+        out.value = r.range ? QString::number(std::lround(shown)) : formatSignificant(shown, separator);
+    }
+    kept.shown = out.value;
+    return out;
+}
+
+std::optional<double> keptMetricValue(const KeptInput& kept, const QString& text, int shownUnit) {
+    if (kept.typedUnit == 0 || kept.typedUnit == shownUnit || text.trimmed().isEmpty() ||
+        text != kept.shown)
+        return std::nullopt;
+    return kept.metric;
+}
+
 } // namespace bridge

@@ -47,6 +47,30 @@ struct UnitSwitchResult {
 UnitSwitchResult SwitchUnits(bool convert, const QString& category, const QString& unit,
                              const QString& value, const UnitSwitchTexts& texts, QChar separator);
 
+// What one input keeps across unit switches, so that switching back and forth changes no value:
+// the text as the user typed it, the unit system it was typed in, and the value it stands for
+// in the metric unit of its row, converted once from the typed text. An edit whose text is no
+// longer the one the last switch wrote (the user changed it) starts anew from its text.
+struct KeptInput {
+    QString shown;     // the text the last switch wrote into the edit
+    QString typed;     // the text as typed
+    int typedUnit = 0; // units::kMetric or units::kImperial; 0: nothing kept
+    double metric = 0.0;
+};
+
+// The switch of one input from unit system `from` to the other one that keeps its value: like
+// SwitchUnits with conversion, but the new text is the typed text when the switch returns to the
+// system it was typed in, and otherwise the kept metric value converted once (never the rounded
+// text shown before).
+UnitSwitchResult SwitchKeptUnits(KeptInput& kept, const QString& category, const QString& unit,
+                                 const QString& value, const UnitSwitchTexts& texts,
+                                 QChar separator, int from);
+
+// The exact metric value of an edit that shows `text` in unit system `shownUnit`, when that text
+// is a kept value converted by a switch; nullopt when the text is read as it stands (typed in
+// this unit system, changed since the switch, or empty).
+std::optional<double> keptMetricValue(const KeptInput& kept, const QString& text, int shownUnit);
+
 // A number in the general format with seven significant digits and `separator`.
 QString formatSignificant(double v, QChar separator);
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -78,18 +79,25 @@ bool HelpGuide::hasSection(const QString& anchor) const {
 QList<HelpIndexEntry> HelpGuide::index() const {
     QList<HelpIndexEntry> entries;
     QHash<QString, int> sectionsOfKeyword;
+    // A keyword is listed once per section, also when it repeats the section's title or is
+    // written twice (letter case and accents do not count).
+    QSet<QString> listed;
     for (const HelpSection& s : m_sections) {
-        entries << HelpIndexEntry{s.title, s.anchor, s.title};
-        ++sectionsOfKeyword[foldForSearch(s.title)];
-        for (const QString& k : s.keywords) {
+        QStringList words{s.title};
+        words += s.keywords;
+        for (const QString& k : words) {
+            const QString folded = foldForSearch(k);
+            if (folded.isEmpty() || listed.contains(folded + u'#' + s.anchor))
+                continue;
+            listed.insert(folded + u'#' + s.anchor);
             entries << HelpIndexEntry{k, s.anchor, k};
-            ++sectionsOfKeyword[foldForSearch(k)];
+            ++sectionsOfKeyword[folded];
         }
     }
     for (HelpIndexEntry& e : entries)
         if (sectionsOfKeyword.value(foldForSearch(e.keyword)) > 1)
             for (const HelpSection& s : m_sections)
-                if (s.anchor == e.anchor && s.title != e.keyword)
+                if (s.anchor == e.anchor && foldForSearch(s.title) != foldForSearch(e.keyword))
                     e.label = e.keyword + QStringLiteral(" \u2013 ") + s.title;
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return foldForSearch(a.label) < foldForSearch(b.label);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "IniFile.hpp"
 
+#include "AtomicFile.hpp"
 #include "RegularFile.hpp"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -205,14 +205,23 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     const QFileInfo info(m_path);
     if (info.exists() && !info.isWritable())
         return false;
+    // Read, change and write under the file's lock: two programs (or windows) writing different
+    // keys at the same moment then each keep the other's key.
+    const qel::files::FileLock lock(QFile::encodeName(m_path).toStdString());
+    if (!lock.locked()) {
+        m_writeError = QString::fromStdString(lock.message());
+        return false;
+    }
     reload();
     // A file that is there but could not be read (a FIFO, a device, far too large) is not
     // replaced: its contents would be lost.
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty()) {
+        m_writeError = m_error;
         return false;
+    }
     const QStringList before = m_lines;
     setString(section, key, value);
-    if (save())
+    if (writeLocked(&m_writeError))
         return true;
     m_lines = before;
     return false;
@@ -231,6 +240,13 @@ void IniFile::setString(const QString& section, const QString& key, const QStrin
 }
 
 bool IniFile::save(QString* error) {
+    const bool ok = writeLocked(&m_writeError);
+    if (!ok && error)
+        *error = m_writeError;
+    return ok;
+}
+
+bool IniFile::writeLocked(QString* error) {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -243,23 +259,19 @@ bool IniFile::save(QString* error) {
     const QFileInfo info(m_path);
     // A rename would replace a write-protected file too; its protection is respected.
     if (info.exists() && !info.isWritable())
-        return fail(QStringLiteral("the file is write-protected"));
+        return fail(u'"' + m_path + QStringLiteral("\": the file is write-protected"));
     QString text = m_lines.join(m_eol);
     if (m_finalNewline || !m_exists)
         text += m_eol;
 
-    QSaveFile out(m_path);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
+    // Every step is checked; on a full disk the old file stays whole.
     const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(why);
-    }
-    if (!out.commit())
-        return fail(out.errorString());
+    const qel::files::WriteResult written = qel::files::writeFileAtomically(
+        QFile::encodeName(m_path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    if (!written.ok)
+        return fail(QString::fromStdString(written.message));
+    if (error)
+        error->clear();
     if (!m_exists)
         m_finalNewline = true;
     m_exists = true;

@@ -48,8 +48,10 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
-    // Replace one value and write the file. Returns false when the file could not be written
-    // (read-only file or folder); the file is then unchanged.
+    // Replace one value and write the file: the file is read again, changed and replaced under
+    // its lock (a hidden ".<name>.lock" beside it), so that a key another program writes at the
+    // same moment is kept. Returns false when the file could not be written (read-only file or
+    // folder, a full disk); the file is then unchanged and writeError() says why.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     // Written as "1" or "0".
@@ -62,6 +64,8 @@ public:
     // description of the cause.
     void setString(const QString& section, const QString& key, const QString& value);
     bool save(QString* error = nullptr);
+    // Why the last write or save failed, naming the file; empty after a successful one.
+    const QString& writeError() const { return m_writeError; }
 
     // Decodes INI bytes line by line: a line that is valid UTF-8 as UTF-8, any other line as
     // Windows-1252; a leading byte-order mark is dropped.
@@ -75,6 +79,8 @@ private:
     };
     Found find(const QString& section, const QString& key) const;
     void parse(const QString& text);
+    // Writes the text held in memory; the caller holds the file's lock.
+    bool writeLocked(QString* error);
 
     QString m_path;
     QStringList m_lines;
@@ -82,4 +88,5 @@ private:
     bool m_finalNewline = true;
     bool m_exists = false;
     QString m_error;
+    QString m_writeError;
 };

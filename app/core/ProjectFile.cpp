@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace projectfile {
 
 namespace {
@@ -17,6 +19,9 @@ const QString kVorgabe = QStringLiteral("Vorgabe");
 const QString kAuswahl = QStringLiteral("Auswahl");
 const QString kProjektdaten = QStringLiteral("Projektdaten");
 const QString kUmgebung = QStringLiteral("Umgebung");
+const QString kZubehoer = QStringLiteral("Zubehoer");
+// No result row has more accessories than this.
+constexpr int kAccessoryLimit = 25;
 
 // Keys of input rows 1 to 10.
 const std::array<QString, kInputRows>& inputKeys() {
@@ -169,6 +174,16 @@ ReadResult readProject(const QString& path, QChar separator) {
     p.NotStop = ini.readInteger(kVorgabe, s(u"NotStop"), kNotStopYes);
     p.Hub = ini.readString(kVorgabe, s(u"Hub"), s(u"Auto")).left(kTextLimit);
     p.Type = ini.readString(kAuswahl, s(u"Type")).left(kTextLimit);
+    if (ini.valueExists(kZubehoer, s(u"Anzahl"))) {
+        const int count = std::clamp(ini.readInteger(kZubehoer, s(u"Anzahl"), 0), 0, kAccessoryLimit);
+        QStringList articles;
+        for (int i = 0; i < count; ++i) {
+            const QString a = ini.readString(kZubehoer, indexed(u"Artikel", i + 1)).left(64);
+            if (!a.trimmed().isEmpty())
+                articles << a;
+        }
+        p.accessories = articles;
+    }
     for (const AddressKey& k : kAddressKeys)
         p.projectData.*k.field = ini.readString(kProjektdaten, s(k.key));
     for (int i = 0; i < kProjectLines; ++i)
@@ -197,11 +212,15 @@ ReadResult readProject(const QString& path, QChar separator) {
         p.Gruppe = 0;
         p.Hub = s(u"Auto");
     }
-    QString temperature = ini.readString(kEingabe, s(u"Temperature"), s(u"20"));
+    // Files without a temperature, and the old temperature flags, mean 20, 66 or 100 °C; a
+    // project in imperial units shows them in whole °F.
+    const bool imperial = p.DataUnit == 2;
+    QString temperature =
+        ini.readString(kEingabe, s(u"Temperature"), imperial ? s(u"68") : s(u"20"));
     if (e.Temp60)
-        temperature = s(u"66");
+        temperature = imperial ? s(u"151") : s(u"66");
     else if (e.TalixTemp)
-        temperature = s(u"100");
+        temperature = imperial ? s(u"212") : s(u"100");
     p.Temperature = numberText(temperature, separator);
     return r;
 }
@@ -239,6 +258,12 @@ bool writeProject(const QString& path, const Project& p, QString* error) {
     if (clamping)
         put(kVorgabe, s(u"Betriebsart"), QString::number(p.operatingMode == 2 ? 2 : 1));
     put(kAuswahl, s(u"Type"), p.Type);
+    if (p.accessories) {
+        const auto count = std::min<qsizetype>(p.accessories->size(), kAccessoryLimit);
+        put(kZubehoer, s(u"Anzahl"), QString::number(count));
+        for (qsizetype i = 0; i < count; ++i)
+            put(kZubehoer, indexed(u"Artikel", static_cast<int>(i) + 1), p.accessories->at(i));
+    }
     for (const AddressKey& k : kAddressKeys)
         put(kProjektdaten, s(k.key), p.projectData.*k.field);
     for (int i = 0; i < kProjectLines; ++i)

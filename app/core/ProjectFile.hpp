@@ -6,7 +6,8 @@
 // The file has the sections [Fall] (the case by its German group and case texts), [Eingabe]
 // (the input texts as typed, the unit systems, the J/m choice and the temperature), [Vorgabe]
 // (product group, emergency stop, stroke), [Auswahl] (the chosen type), [Projektdaten] (the
-// customer block and the project and note lines) and [Umgebung] (the environment options).
+// customer block and the project and note lines), [Umgebung] (the environment options) and
+// [Zubehoer] (the chosen accessories of the chosen type).
 // Files are read as UTF-8 or Windows-1252 and written as UTF-8; saving over an existing file
 // replaces the keys of a project and keeps every other key of that file.
 //
@@ -20,6 +21,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -65,6 +67,10 @@ struct Project {
     int NotStop = kNotStopYes;
     QString Hub = QStringLiteral("Auto"); // stroke, or clamping force for the clamping group
     QString Type;            // the chosen result entry; empty when none
+    // The chosen accessories of the chosen entry (article numbers), in keys of our own
+    // ([Zubehoer] Anzahl, Artikel1 ...); nullopt for a file without them, which keeps the
+    // accessories the program proposes.
+    std::optional<QStringList> accessories;
     ProjectData projectData; // with the project and note lines
     Environment environment;
     // Clamping group only (Gruppe 5 to 8), in keys of our own: the reaction time as typed

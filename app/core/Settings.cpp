@@ -4,6 +4,9 @@
 #include "ProgramFolder.hpp"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
 
 namespace settings {
 
@@ -206,16 +209,37 @@ QString readPasswordDigest(const IniFile& ini) {
     return ini.readString(kZugang, kPasswortMD5, QString()).trimmed().toLower();
 }
 
+QString countryOfLanguage(const QString& languageTag) {
+    const QString tag = languageTag.trimmed().toLower().replace(u'_', u'-');
+    // The C and POSIX locales name no country.
+    if (tag == u"c" || tag.startsWith(u"c.") || tag.contains(u"posix"))
+        return kDefaultCountry;
+    if (tag == u"de" || tag.startsWith(u"de-"))
+        return QStringLiteral("Germany");
+    if (tag == u"fr" || tag.startsWith(u"fr-"))
+        return QStringLiteral("France");
+    if (tag.startsWith(u"en-us"))
+        return QStringLiteral("USA");
+    return kDefaultCountry;
+}
+
 QString readCountryCode(const IniFile& settingsIni) {
-    return settingsIni.readString(kSettings, kLanguage, kDefaultCountry);
+    if (settingsIni.valueExists(kSettings, kLanguage))
+        return settingsIni.readString(kSettings, kLanguage, kDefaultCountry);
+    return countryOfLanguage(QLocale::system().uiLanguages().value(0));
 }
 
 bool writeCountryCode(IniFile& settingsIni, const QString& code) {
     return settingsIni.writeString(kSettings, kLanguage, code);
 }
 
-UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode) {
+UnitSystems usualUnitSystems(const QString& countryCode) {
     const int usual = countryCode == u"USA" ? 2 : 1;
+    return {usual, usual};
+}
+
+UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode) {
+    const int usual = usualUnitSystems(countryCode).dataUnit;
     const auto read = [&](const QString& key) {
         const int v = settingsIni.readInteger(kSettings, key, usual);
         return v == 1 || v == 2 ? v : usual;
@@ -226,6 +250,22 @@ UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCo
 bool writeUnitSystems(IniFile& settingsIni, int dataUnit, int strokeUnit) {
     return settingsIni.writeInteger(kSettings, kDataUnit, dataUnit == 2 ? 2 : 1) &&
            settingsIni.writeInteger(kSettings, kStrokeUnit, strokeUnit == 2 ? 2 : 1);
+}
+
+QString fileDialogFolder(const IniFile& settingsIni) {
+    const QString last = settingsIni.readString(kSettings, kLastFolder, QString());
+    if (!last.isEmpty() && QFileInfo(last).isDir() &&
+        QDir(last).canonicalPath() != QDir(programFolder()).canonicalPath())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+bool rememberFileDialogFolder(IniFile& settingsIni, const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    return folder.isEmpty() || settingsIni.writeString(kSettings, kLastFolder, folder);
 }
 
 } // namespace settings

@@ -56,6 +56,7 @@ inline const QString kSettings = QStringLiteral("Settings");
 inline const QString kLanguage = QStringLiteral("Language");
 inline const QString kDataUnit = QStringLiteral("DataUnit");
 inline const QString kStrokeUnit = QStringLiteral("StrokeUnit");
+inline const QString kLastFolder = QStringLiteral("LastFolder");
 
 // Defaults that are not plain empty texts.
 inline const QString kDefaultCurrency = QStringLiteral("EUR");
@@ -149,7 +150,12 @@ bool writeOwnType(IniFile& ini, const QString& catalogueType, const OwnType& t);
 QString readPasswordDigest(const IniFile& ini);
 
 // ---- Settings.ini [Settings] Language ----
+// The user's country; on the very first start (no key yet) the country of the desktop's
+// language (countryOfLanguage of the system's first user-interface language).
 QString readCountryCode(const IniFile& settingsIni);
+// The country of a language tag ("de-DE", "fr", "en-US", "en_GB"): Germany, France, USA, and
+// UK for every other one.
+QString countryOfLanguage(const QString& languageTag);
 bool writeCountryCode(IniFile& settingsIni, const QString& code);
 
 // ---- Settings.ini [Settings] DataUnit, StrokeUnit: the user's unit systems ----
@@ -160,6 +166,14 @@ struct UnitSystems {
 // The user's last choice. Without one, the usual system of the country: imperial units and
 // inch strokes in the USA, metric units and millimetres elsewhere.
 UnitSystems readUnitSystems(const IniFile& settingsIni, const QString& countryCode);
+// The usual unit systems of a country (imperial and inches in the USA).
+UnitSystems usualUnitSystems(const QString& countryCode);
 bool writeUnitSystems(IniFile& settingsIni, int dataUnit, int strokeUnit);
+
+// ---- Settings.ini [Settings] LastFolder: where the file dialogs start ----
+// The folder of the last project or PDF the user saved or opened, while it exists; else the
+// user's documents folder, else the home folder. Never the program folder.
+QString fileDialogFolder(const IniFile& settingsIni);
+bool rememberFileDialogFolder(IniFile& settingsIni, const QString& file);
 
 } // namespace settings

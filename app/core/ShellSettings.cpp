@@ -57,16 +57,6 @@ ShellSettings readStartupSettings(const QString& folder, const QString& settings
     return s;
 }
 
-QLocale countryLocale(const QString& countryCode) {
-    if (countryCode == u"Germany")
-        return QLocale(QLocale::German, QLocale::Germany);
-    if (countryCode == u"France")
-        return QLocale(QLocale::French, QLocale::France);
-    if (countryCode == u"USA")
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    return QLocale(QLocale::English, QLocale::UnitedKingdom);
-}
-
 QString inLanguageNumbers(const QString& text) {
     const QString point = countryLocale(shellSettings().CountryCode).decimalPoint();
     if (point == u",")

@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "core/Translations.hpp" // countryLocale
+
 // The customer and project address block of prints and project files, with the project
 // description and the notes of the offer print, one text per line.
 struct ProjectData {
@@ -50,9 +52,6 @@ struct ShellSettings {
 // The one instance of the running program.
 ShellSettings& shellSettings();
 
-// The number and date format of a country's language (Germany de_DE, France fr_FR, USA en_US,
-// every other country en_GB).
-QLocale countryLocale(const QString& countryCode);
 // A catalogue text with decimal commas ("M27x1,5") in the number format of the current
 // country's language ("M27x1.5" in English).
 QString inLanguageNumbers(const QString& text);

@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "Translations.hpp"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
 void TranslationTable::assign(const QStringList& keys, const QStringList& texts) {
     const qsizetype n = std::min(keys.size(), texts.size());
     m_keys = keys.mid(0, n);
@@ -44,3 +52,43 @@ TranslationTable& currentTranslations() {
 }
 
 QString TranslateKey(QStringView key) { return currentTranslations().translate(key); }
+
+QLocale countryLocale(const QString& countryCode) {
+    const QString c = countryCode.trimmed();
+    if (c.compare(u"Germany", Qt::CaseInsensitive) == 0)
+        return QLocale(QLocale::German, QLocale::Germany);
+    if (c.compare(u"UK", Qt::CaseInsensitive) == 0)
+        return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    if (c.compare(u"USA", Qt::CaseInsensitive) == 0)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    if (c.compare(u"France", Qt::CaseInsensitive) == 0)
+        return QLocale(QLocale::French, QLocale::France);
+    if (c.compare(u"Italy", Qt::CaseInsensitive) == 0)
+        return QLocale(QLocale::Italian, QLocale::Italy);
+    // Every other country reads British English, whatever the machine is set to.
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+QString countryDate(const QString& countryCode) {
+    return countryLocale(countryCode).toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+bool installToolkitTranslations(const QString& countryCode) {
+    static std::unique_ptr<QTranslator> installed;
+    if (!QCoreApplication::instance())
+        return false;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    const QLocale locale = countryLocale(countryCode);
+    if (locale.language() == QLocale::English)
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
+}

@@ -41,3 +41,16 @@ TranslationTable& currentTranslations();
 // Call it with the key as a literal, TranslateKey(u"c_Horizontal"); keys made up at run time
 // are listed in TranslationKeys.cpp.
 QString TranslateKey(QStringView key);
+
+class QLocale;
+
+// The locale of a country of the language menu ("Germany", "UK", "USA", "France", "Italy"): its
+// language and territory, for dates and the toolkit's own texts. Another code gives the
+// locale of British English. The decimal separator of the inputs stays the machine's.
+QLocale countryLocale(const QString& countryCode);
+// A short date as the chosen country writes it (the status bars).
+QString countryDate(const QString& countryCode);
+// Loads the toolkit's translations (file, print and preview dialogs, standard buttons) for the
+// country's language, replacing the ones loaded before; English needs none. Returns whether
+// a translation was loaded.
+bool installToolkitTranslations(const QString& countryCode);

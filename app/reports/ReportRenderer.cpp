@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "ReportRenderer.hpp"
 
+#include "AtomicFile.hpp"
 #include "CapacityGauge.hpp"
+#include "PictureFile.hpp"
 #include "ReportRules.hpp"
 
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -26,9 +26,8 @@ const QImage& cachedPicture(const QString& file) {
     static QHash<QString, QImage> cache;
     auto it = cache.find(file);
     if (it == cache.end()) {
-        QImageReader reader(file);
-        reader.setAutoTransform(true);
-        it = cache.insert(file, reader.read());
+        // Read like every data file: a FIFO or a device never blocks the print.
+        it = cache.insert(file, readPicture(file).image);
     }
     return *it;
 }
@@ -180,11 +179,10 @@ bool saveReportPdf(const Report& report, const QString& path) {
     const QByteArray pdf = reportPdf(report);
     if (pdf.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(pdf);
-    return file.commit();
+    // Every step is checked: a full disk leaves no half PDF and no success.
+    return qel::files::writeFileAtomically(QFile::encodeName(path).toStdString(),
+                                           std::string_view(pdf.constData(), pdf.size()))
+        .ok;
 }
 
 } // namespace reports

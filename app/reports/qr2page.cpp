@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "qr2page.hpp"
 
+#include "PictureFile.hpp"
 #include "ReportLayout.hpp"
 #include "ReportRules.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "core/Translations.hpp"
 
-#include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
@@ -215,6 +215,13 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
 
 QString reportDate(const ReportInput& in) { return dateText(in); }
 
+QString letterheadPictureProblem(const ReportInput& in) {
+    const QString problem = pictureProblem(in.logoPath);
+    if (problem.isEmpty())
+        return {};
+    return QStringLiteral("The letterhead picture is left out of the print: ") + problem;
+}
+
 void addLetterheadPicture(ReportPage& page, const ReportInput& in, const PageGeometry& g,
                           const QString& name) {
     ReportField f;
@@ -227,9 +234,10 @@ void addLetterheadPicture(ReportPage& page, const ReportInput& in, const PageGeo
                     g.top + std::round(settings::pictureInt(in.logo.top) * v),
                     std::round(settings::pictureInt(in.logo.width) * h),
                     std::round(settings::pictureInt(in.logo.height) * v));
-    // Left out silently when there is no size or the file is no picture we can read.
+    // Left out when there is no size or the file is no picture we can read; the print says
+    // so (letterheadPictureProblem). The file is read like every data file: never a FIFO.
     f.visible = !f.file.isEmpty() && f.rect.width() > 0 && f.rect.height() > 0 &&
-                QImageReader(f.file).canRead();
+                pictureProblem(f.file).isEmpty();
     page.add(std::move(f));
 }
 

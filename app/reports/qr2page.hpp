@@ -24,6 +24,9 @@ QString reportDate(const ReportInput& in);
 
 // Page header of every print: the letterhead picture from [BriefkopfBild], its position and
 // size scaled by the page's factors. A picture that cannot be loaded is left out.
+// Why the letterhead picture the settings name cannot be printed (a message naming the file);
+// empty when it can or when no picture is named.
+QString letterheadPictureProblem(const ReportInput& in);
 void addLetterheadPicture(ReportPage& page, const ReportInput& in, const PageGeometry& g,
                           const QString& name);
 

@@ -378,6 +378,12 @@ ImagePtr writeImage(const std::string& path, const std::string& tableName,
         image->encrypted = true;
         fileData = seal(bytes, password, image->seal, image->key);
     }
+    // A table no reader would open again is not written: the file stays as it was.
+    if (fileData.size() > static_cast<size_t>(kMaxTableFileBytes))
+        throw DbError("The table \"" + tableName + "\" cannot be written: it would hold " +
+                      std::to_string((fileData.size() + (size_t{1} << 20) - 1) >> 20) +
+                      " MiB, more than the " + std::to_string(kMaxTableFileBytes >> 20) +
+                      " MiB a table may hold to be opened again; it was left as it was");
 
     // Temporary file beside the table, synced, then renamed over it; the folder is synced so
     // that the rename itself survives a crash.

@@ -26,6 +26,13 @@ bool shownInStandardMode(const TextRow& row) {
 int runStatement(const TableAccess& access, const std::vector<std::string>& tables,
                  const std::string& sql,
                  const std::vector<std::pair<std::string, std::string>>& params) {
+    // A text no table could hold and still be opened is refused before anything is written.
+    for (const auto& [name, value] : params)
+        if (value.size() > kMaxTextBytes)
+            throw dbc::DbError("The text is " + std::to_string(value.size() >> 20) +
+                               " MiB long; a translation table holds texts of at most " +
+                               std::to_string(kMaxTextBytes >> 20) +
+                               " MiB so that it can be opened again. Nothing was written.");
     dbc::Query q;
     q.setFolder(access.folder);
     q.setSql(sql);

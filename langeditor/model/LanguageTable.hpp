@@ -59,8 +59,13 @@ private:
     std::vector<TextRow> m_rows;
 };
 
+// Longest text a write takes. A table file is opened only up to 64 MiB, so a text of that size
+// could never be read again; the table store also refuses any table that grows beyond it.
+inline constexpr size_t kMaxTextBytes = size_t{16} << 20;
+
 // Runs a statement on `access.folder` with the passwords of the translation tables `tables`
 // and the given text parameters (an empty text is bound as NULL); returns the rows changed.
+// Throws dbc::DbError for a text longer than kMaxTextBytes (nothing is written then).
 int runStatement(const TableAccess& access, const std::vector<std::string>& tables,
                  const std::string& sql,
                  const std::vector<std::pair<std::string, std::string>>& params = {});

@@ -2,6 +2,8 @@
 // TfrmConfig: construction of the window, its controls and menus.
 #include "Qellangconfigure.hpp"
 
+#include "EditorTexts.hpp"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -24,6 +26,9 @@
 
 #include <functional>
 #include <utility>
+
+using qel::langedit::editorText;
+using qel::langedit::setEditorLanguage;
 
 namespace {
 
@@ -62,7 +67,8 @@ TfrmConfig::TfrmConfig(const QString& mode, const QString& startCountry, const Q
     : QDialog(parent), m_standard(mode == QStringLiteral("standard")),
       m_startCountry(startCountry.toStdString()) {
     setObjectName(QStringLiteral("frmConfig"));
-    setWindowTitle(QStringLiteral("Language Management"));
+    setEditorLanguage(startCountry);
+    setWindowTitle(editorText("Language Management"));
     buildWindow(logo);
     activate();
 }
@@ -95,8 +101,8 @@ QTableView* TfrmConfig::makeGrid(const QString& name, LanguageTableModel* model,
 }
 
 void TfrmConfig::buildWindow(const QPixmap& logo) {
-    m_basisModel = new LanguageTableModel(QStringLiteral("Initial language"), this);
-    m_editModel = new LanguageTableModel(QStringLiteral("Target language"), this);
+    m_basisModel = new LanguageTableModel(editorText("Initial language"), this);
+    m_editModel = new LanguageTableModel(editorText("Target language"), this);
     m_basisProxy = new LanguageSortProxy(this);
     m_editProxy = new LanguageSortProxy(this);
 
@@ -119,7 +125,7 @@ void TfrmConfig::buildWindow(const QPixmap& logo) {
         },
         this);
     logoLabel->setObjectName(QStringLiteral("imgLogo"));
-    logoLabel->setToolTip(QStringLiteral("Verbindung mit der Qel-Webseite herstellen"));
+    logoLabel->setToolTip(editorText("Connect to the Qel web site"));
     logoLabel->setCursor(Qt::PointingHandCursor);
     if (!logo.isNull())
         logoLabel->setPixmap(logo.scaledToHeight(qMin(logo.height(), 64), Qt::SmoothTransformation));
@@ -177,7 +183,7 @@ QGridLayout* TfrmConfig::buildSide(QWidget* box, const QString& title, QComboBox
     g->addWidget(*countries, 0, 1);
     *flag = label(flagName, box);
     g->addWidget(*flag, 0, 2);
-    g->addWidget(new QLabel(QStringLiteral("Search"), box), 2, 0);
+    g->addWidget(new QLabel(editorText("Search"), box), 2, 0);
     *search = new QLineEdit(box);
     (*search)->setObjectName(searchName);
     g->addWidget(*search, 2, 1, 1, 2);
@@ -187,7 +193,7 @@ QGridLayout* TfrmConfig::buildSide(QWidget* box, const QString& title, QComboBox
 
 QWidget* TfrmConfig::buildInitialSide() {
     auto* box = new QWidget(this);
-    QGridLayout* g = buildSide(box, QStringLiteral("Initial language"), &m_cbInfoCountry,
+    QGridLayout* g = buildSide(box, editorText("Initial language"), &m_cbInfoCountry,
                                QStringLiteral("cbInfoCountry"), &m_infoFlag,
                                QStringLiteral("imgInfoFlag"), &m_edBasisText,
                                QStringLiteral("edBasisText"));
@@ -201,15 +207,15 @@ QWidget* TfrmConfig::buildInitialSide() {
 
 QWidget* TfrmConfig::buildTargetSide() {
     auto* box = new QWidget(this);
-    QGridLayout* g = buildSide(box, QStringLiteral("Target language"), &m_cbEditCountry,
+    QGridLayout* g = buildSide(box, editorText("Target language"), &m_cbEditCountry,
                                QStringLiteral("cbEditCountry"), &m_editFlag,
                                QStringLiteral("imgEditFlag"), &m_edSearchEditText,
                                QStringLiteral("edSearchEditText"));
     auto* offer = new QHBoxLayout;
-    m_btnEdit = button(QStringLiteral("btnEdit"), QStringLiteral("Edit"), box);
-    m_btnNew = button(QStringLiteral("btnNew"), QStringLiteral("New"), box);
+    m_btnEdit = button(QStringLiteral("btnEdit"), editorText("Edit"), box);
+    m_btnNew = button(QStringLiteral("btnNew"), editorText("New"), box);
     m_lblReadOnly = label(QStringLiteral("lblReadOnly"), box);
-    m_lblReadOnly->setText(QStringLiteral("read-only"));
+    m_lblReadOnly->setText(editorText("read-only"));
     offer->addWidget(m_btnEdit);
     offer->addWidget(m_btnNew);
     offer->addWidget(m_lblReadOnly);
@@ -227,13 +233,13 @@ QWidget* TfrmConfig::buildEditingControls() {
     auto* g = new QGridLayout(m_editingControls);
     g->setContentsMargins(0, 0, 0, 0);
 
-    g->addWidget(new QLabel(QStringLiteral("Target text"), m_editingControls), 0, 0);
+    g->addWidget(new QLabel(editorText("Target text"), m_editingControls), 0, 0);
     m_dbeEditText = new QPlainTextEdit(m_editingControls);
     m_dbeEditText->setObjectName(QStringLiteral("dbeEditText"));
     m_dbeEditText->setTabChangesFocus(true);
     m_dbeEditText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_dbeEditText->setFixedHeight(m_dbeEditText->fontMetrics().lineSpacing() * 3 + 12);
-    m_dbeEditText->setToolTip(QStringLiteral(
+    m_dbeEditText->setToolTip(editorText(
         "Enter stores the text, Escape takes it back, Up and Down move to the previous or next "
         "row; Shift+Enter starts a new line"));
     m_dbeEditText->installEventFilter(this);
@@ -244,33 +250,37 @@ QWidget* TfrmConfig::buildEditingControls() {
     m_dbnEdit->setObjectName(QStringLiteral("dbnEdit"));
     auto* nav = new QHBoxLayout(m_dbnEdit);
     nav->setContentsMargins(0, 0, 0, 0);
-    QPushButton* insert = button(QStringLiteral("btnInsertRow"), QStringLiteral("Insert row"), m_dbnEdit);
-    QPushButton* remove = button(QStringLiteral("btnDeleteRow"), QStringLiteral("Delete row"), m_dbnEdit);
+    QPushButton* insert = button(QStringLiteral("btnInsertRow"), editorText("Insert row"), m_dbnEdit);
+    QPushButton* remove = button(QStringLiteral("btnDeleteRow"), editorText("Delete row"), m_dbnEdit);
     nav->addWidget(insert);
     nav->addWidget(remove);
     connect(insert, &QPushButton::clicked, this, &TfrmConfig::insertGermanRow);
     connect(remove, &QPushButton::clicked, this, &TfrmConfig::deleteGermanRow);
     g->addWidget(m_dbnEdit, 0, 5);
 
-    g->addWidget(new QLabel(QStringLiteral("Language name"), m_editingControls), 1, 0);
+    g->addWidget(new QLabel(editorText("Language name"), m_editingControls), 1, 0);
     m_dbeCountryLanguage = new QLineEdit(m_editingControls);
     m_dbeCountryLanguage->setObjectName(QStringLiteral("dbeCountryLanguage"));
     m_dbeCountryLanguage->installEventFilter(this);
     g->addWidget(m_dbeCountryLanguage, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Character set"), m_editingControls), 1, 2);
+    g->addWidget(new QLabel(editorText("Character set"), m_editingControls), 1, 2);
     m_dbcbTargetCharset = new QComboBox(m_editingControls);
     m_dbcbTargetCharset->setObjectName(QStringLiteral("dbcbTargetCharset"));
     for (const std::string& c : qel::langedit::charsetNames())
         m_dbcbTargetCharset->addItem(QString::fromStdString(c));
     m_dbcbTargetCharset->installEventFilter(this);
     g->addWidget(m_dbcbTargetCharset, 1, 3);
-    QPushButton* post = button(QStringLiteral("btnPostCountry"), QStringLiteral("Store"), m_editingControls);
-    QPushButton* cancel = button(QStringLiteral("btnCancelCountry"), QStringLiteral("Take back"), m_editingControls);
+    QPushButton* post = button(QStringLiteral("btnPostCountry"), editorText("Store"), m_editingControls);
+    QPushButton* cancel = button(QStringLiteral("btnCancelCountry"), editorText("Take back"), m_editingControls);
     auto* countryNav = new QHBoxLayout;
     countryNav->addWidget(post);
     countryNav->addWidget(cancel);
     g->addLayout(countryNav, 1, 4, 1, 2);
-    connect(post, &QPushButton::clicked, this, &TfrmConfig::postCountry);
+    // Store writes whatever was changed: the target text and the country's entries.
+    connect(post, &QPushButton::clicked, this, [this] {
+        if (m_textDirty && !postText()) return;
+        postCountry();
+    });
     connect(cancel, &QPushButton::clicked, this, &TfrmConfig::cancelCountry);
     g->setColumnStretch(1, 1);
 
@@ -281,30 +291,38 @@ QWidget* TfrmConfig::buildEditingControls() {
 void TfrmConfig::buildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("mainMenu"));
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    m_miOnlineText = file->addAction(QStringLiteral("Create online textfile for start language"));
+    QMenu* file = bar->addMenu(editorText("&File"));
+    m_miOnlineText = file->addAction(editorText("Create online textfile for start language"));
     m_miOnlineText->setObjectName(QStringLiteral("miOnlineText"));
-    m_miUpdateCheck = file->addAction(QStringLiteral(
+    m_miUpdateCheck = file->addAction(editorText(
         "Database Update Check (recommended after updating the language database tables)"));
     m_miUpdateCheck->setObjectName(QStringLiteral("miUpdateCheck"));
     file->addSeparator();
-    m_miExit = file->addAction(QStringLiteral("Exit"));
+    m_miExit = file->addAction(editorText("Exit"));
     m_miExit->setObjectName(QStringLiteral("miExit"));
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = bar->addMenu(editorText("&View"));
     m_miAlphabetical =
-        view->addAction(QStringLiteral("Display language table entries in alphabetical order"));
+        view->addAction(editorText("Display language table entries in alphabetical order"));
     m_miAlphabetical->setObjectName(QStringLiteral("miAlphabetical"));
     m_miAlphabetical->setCheckable(true);
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    m_miAbout = help->addAction(QStringLiteral("About"));
+    QMenu* help = bar->addMenu(editorText("&Help"));
+    m_miAbout = help->addAction(editorText("About"));
     m_miAbout->setObjectName(QStringLiteral("miAbout"));
 
     connect(m_miOnlineText, &QAction::triggered, this, &TfrmConfig::writeOnlineTextFile);
     connect(m_miUpdateCheck, &QAction::triggered, this, &TfrmConfig::runUpdateCheck);
     connect(m_miAlphabetical, &QAction::triggered, this, &TfrmConfig::toggleAlphabetical);
     connect(m_miAbout, &QAction::triggered, this, &TfrmConfig::showAbout);
-    connect(m_miExit, &QAction::triggered, this, &QDialog::accept);
+    connect(m_miExit, &QAction::triggered, this, [this] {
+        if (m_textDirty && !postText()) return; // a changed text is written before the window closes
+        accept();
+    });
     m_menuBar = bar;
+}
+
+void TfrmConfig::reject() {
+    if (m_textDirty && !postText()) return;
+    QDialog::reject();
 }
 
 bool TfrmConfig::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,8 @@ public:
     ~TfrmConfig() override;
 
     bool isStandardMode() const { return m_standard; }
+    // Closing through the window frame or Escape writes a changed text first.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

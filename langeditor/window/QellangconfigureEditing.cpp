@@ -3,6 +3,8 @@
 // intern mode (carried into every other table), and the language name and character set.
 #include "Qellangconfigure.hpp"
 
+#include "EditorTexts.hpp"
+
 #include "DbError.hpp"
 #include "MasterSync.hpp"
 #include "NewTable.hpp"
@@ -48,8 +50,8 @@ bool TfrmConfig::germanRowsCarried() const {
 
 void TfrmConfig::newTargetTable() {
     if (QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("Are you sure you want to create a new language "
-                                             "database table?"),
+                              editorText("Are you sure you want to create a new language "
+                                         "database table?"),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const std::string target = targetCountry();
@@ -57,8 +59,8 @@ void TfrmConfig::newTargetTable() {
         createLanguageTable(m_access, initialCountry(), target);
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The new databases could not have been created! Please "
-                                       "check that the program directories are not read-only."),
+                        editorText("The new databases could not have been created! Please "
+                                   "check that the program directories are not read-only."),
                         QMessageBox::Ok, this);
         box.setDetailedText(q(e.what()));
         box.exec();
@@ -83,9 +85,10 @@ void TfrmConfig::newTargetTable() {
     editTarget();
     QMessageBox::information(
         this, windowTitle(),
-        QStringLiteral("A new language database table '") + q(translationTable(target)) +
-            QStringLiteral("' has been created and is ready for editing.\n\nPlease select the "
-                           "charset and enter the name of the target language at first."));
+        editorText("A new language database table '%1' has been created and is ready for "
+                   "editing.\n\nPlease select the charset and enter the name of the target "
+                   "language at first.")
+            .arg(q(translationTable(target))));
     m_dbeCountryLanguage->setFocus();
 }
 
@@ -173,7 +176,7 @@ void TfrmConfig::insertGermanRow() {
     if (!germanRowsCarried()) return;
     bool ok = false;
     const QString key = QInputDialog::getText(this, windowTitle(),
-                                              QStringLiteral("Key (variableformer) of the new row:"),
+                                              editorText("Key (variableformer) of the new row:"),
                                               QLineEdit::Normal, QString(), &ok)
                             .trimmed();
     if (!ok || key.isEmpty()) return;
@@ -195,8 +198,8 @@ void TfrmConfig::insertGermanRow() {
 void TfrmConfig::deleteGermanRow() {
     if (!germanRowsCarried() || m_editKey.isEmpty()) return;
     if (QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("Delete the row '") + m_editKey +
-                                  QStringLiteral("' from every language table?"),
+                              editorText("Delete the row '%1' from every language table?")
+                                  .arg(m_editKey),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const std::string key = m_editKey.toStdString();

@@ -3,14 +3,16 @@
 // order, about.
 #include "Qellangconfigure.hpp"
 
+#include "AtomicFile.hpp"
+#include "EditorTexts.hpp"
 #include "MasterSync.hpp"
 #include "NewTable.hpp"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 
 using namespace qel::langedit;
 
@@ -24,24 +26,24 @@ void TfrmConfig::writeOnlineTextFile() {
         QString::fromStdString(onlineTextFileName(m_cbInfoCountry->currentIndex())) +
         QStringLiteral(".txt");
     QString path = QFileDialog::getSaveFileName(this, m_miOnlineText->text(), name,
-                                                QStringLiteral("Text files (*.txt)"));
+                                                editorText("Text files (*.txt)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) path += QStringLiteral(".txt");
     const std::string content = onlineTextFile(onlineRows(m_initial->rows()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(content.data(), qint64(content.size())) != qint64(content.size()) ||
-        !file.commit())
-        showError(u'"' + path + QStringLiteral("\": ") + file.errorString());
+    // Every step is checked; on a full disk the old file stays whole and the message says why.
+    const qel::files::WriteResult written =
+        qel::files::writeFileAtomically(QFile::encodeName(path).toStdString(), content);
+    if (!written.ok)
+        showError(QString::fromStdString(written.message));
 }
 
 void TfrmConfig::runUpdateCheck() {
     if (QMessageBox::question(
             this, windowTitle(),
-            QStringLiteral("Are you sure to let the program check the consistency of the "
-                           "language database entries?\n\nThis procedure is recommended each "
-                           "time after you have obtained and installed an update of the "
-                           "language database tables."),
+            editorText("Are you sure to let the program check the consistency of the "
+                       "language database entries?\n\nThis procedure is recommended each "
+                       "time after you have obtained and installed an update of the "
+                       "language database tables."),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     if (m_textDirty && !postText()) return;
@@ -58,8 +60,8 @@ void TfrmConfig::runUpdateCheck() {
                                  QString::fromStdString(updateReport(counts)).trimmed());
     } catch (const std::exception& e) {
         QMessageBox box(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("The databases could not have been updated! Please check "
-                                       "that the database files are not read-only."),
+                        editorText("The databases could not have been updated! Please check "
+                                   "that the database files are not read-only."),
                         QMessageBox::Ok, this);
         box.setDetailedText(QString::fromStdString(e.what()));
         box.exec();
@@ -73,7 +75,7 @@ void TfrmConfig::toggleAlphabetical() {
 
 void TfrmConfig::showAbout() {
     QMessageBox::about(this, m_miAbout->text(),
-                       QStringLiteral("Version " QEL_VERSION "\n\n"
-                                      "Qel language table editor: the translation tables of the "
-                                      "shock-absorber selection program"));
+                       editorText("Version") + QStringLiteral(" " QEL_VERSION "\n\n") +
+                           editorText("Qel language table editor: the translation tables of "
+                                      "the shock-absorber selection program"));
 }

@@ -34,10 +34,14 @@ extern "C" {
  *                  0 = automatic
  * temperaturetmp   ambient temperature, degrees C
  * valuestmp        case inputs, slots 0..4
- * counttmp         out: number of rows written (never more than the smallest High + 1)
+ * counttmp         out: number of rows written (never more than the smallest High + 1); 0
+ *                  after error codes 1 and 2
  * res*             out: result columns; resSpare is never written
  * errortmp         out: 0 success, 1 unknown case, 2 fault while taking the inputs over,
- *                  3 fault during preselection, rating or the given-stroke row
+ *                  3 fault during preselection, rating or the given-stroke row, also a
+ *                  catalogue table, password picture or alias file that cannot be read
+ *                  (QelgetLastFailure names it); the rows stored before the fault are
+ *                  returned, but they are no offer
  *
  * The texts written to resArticle, resNotes and resPicture belong to the library and stay
  * valid until the next call of Qelapplication. */
@@ -75,6 +79,39 @@ QEL_EXPORT void Qellimitsx(int32_t row, double* value);
 QEL_EXPORT void QellimitsF(int32_t row, double* force);
 /* Highest drive torque, Nm. */
 QEL_EXPORT void QellimitsM(int32_t row, double* torque);
+
+/* The stop of result row `row` (1-based) of the last calculation, modelled over its stroke:
+ * the force of one absorber F(s) and the load's speed, deceleration and time along the stroke.
+ * Shock absorbers (groups 0 and 2, emergency use included) brake with their linear-deceleration
+ * characteristic, soft-contact types (group 1) build their force over the first quarter of the
+ * stroke; both peak at the row's support force (divided by the number of absorbers) where the
+ * load allows and absorb the row's W3. Profile dampers (group 3) follow their measured force
+ * curve up to the point where it has taken the energy. The load is reduced per absorber as the
+ * rating sees it: mass 2 (W3 - W2) / vD^2 at the impact speed vD, pushed on by W2 / stroke.
+ *
+ * s, F, t, v, a   out: stroke (m), force of one absorber (N), time (s), speed (m/s) and
+ *                 deceleration (m/s^2, drive and weight included; negative while the load still
+ *                 speeds up), High + 1 points each from the impact to the rest; a null array is
+ *                 skipped. High must be 1 to 9999 (2 to 10 000 points).
+ * figures         out (may be null): the summary of the stop, see QelStopFigures.
+ * Returns 0 done; 1 the row has no stop model (not a row of the last calculation, brakes,
+ * positioning units, compensating elements, damping plates, a row without energy or speed;
+ * QelgetLastFailure says why); 2 a High outside 1 to 9999; 3 an unexpected fault. Nothing is
+ * written unless 0 is returned. */
+typedef struct QelStopFigures {
+    int32_t characteristic;  /* 1 linear deceleration, 2 soft contact, 3 measured force curve */
+    int32_t points;          /* points written to each array */
+    double mass;             /* kg, moving mass per absorber */
+    double driveForce;       /* N per absorber, constant over the stroke */
+    double energy;           /* J, area under F(s) up to the rest (the row's W3) */
+    double peakForce;        /* N, one absorber */
+    double peakDeceleration; /* m/s^2 */
+    double stopTime;         /* s */
+    double stopDistance;     /* m */
+    double endSpeed;         /* m/s left at the end of the stroke; 0 when the load rests */
+} QelStopFigures;
+QEL_EXPORT int32_t QelstopCurves(int32_t row, double* s, double* F, double* t, double* v,
+                                 double* a, int32_t high, QelStopFigures* figures);
 
 /* Drop height h (m) that gives speed v (m/s): h = v*v/19.62. */
 QEL_EXPORT void Qelvtoh(double v, double* h);

@@ -104,6 +104,29 @@ TEST(AccessoryGrid, OnlyTheFirstRecommendedOptionOfAGroupStartsChosen) {
     EXPECT_EQ(g.cell(AccDescription, 1), u"d_A"); // no expander: as given
 }
 
+TEST(AccessoryGrid, AStoredChoiceComesBackExactly) {
+    AccessoryGrid g = sampleGrid();
+    const AccessoryTexts t = texts();
+    // The proposed FF33 goes, the second option of the group and RZ33 come; FF150 cannot be
+    // chosen and QQ is not offered: both are named.
+    const QStringList missing = g.choose(
+        {QStringLiteral("Ausführung NC"), QStringLiteral("RZ33"), QStringLiteral("FF150"),
+         QStringLiteral("QQ")},
+        t);
+    EXPECT_EQ(missing, (QStringList{QStringLiteral("FF150"), QStringLiteral("QQ")}));
+    QStringList chosen;
+    for (const ChosenAccessory& a : g.chosenAccessories(t.yes))
+        chosen << a.article;
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("Ausführung NC"), QStringLiteral("RZ33")}));
+    // Two of one group: the last one stands, as when clicked one after the other.
+    g.choose({QStringLiteral("Ausführung OK"), QStringLiteral("Ausführung NC")}, t);
+    EXPECT_FALSE(g.chosen(1, t.yes));
+    EXPECT_TRUE(g.chosen(2, t.yes));
+    // An empty choice leaves nothing chosen.
+    EXPECT_TRUE(g.choose({}, t).isEmpty());
+    EXPECT_TRUE(g.chosenAccessories(t.yes).empty());
+}
+
 TEST(AccessoryGrid, ChosenAccessoriesAreWhatThePrintReads) {
     AccessoryGrid g = sampleGrid();
     const AccessoryTexts t = texts();

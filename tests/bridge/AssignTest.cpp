@@ -92,7 +92,27 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"case20SecondSpeed", input("20", {"1000", "", "1", "", "1", "100", "800", "", "10"}),
                   "\rV"},
         // No case identified: the mass gate only.
-        CheckCase{"noCase", input("", {"10", "", "", "", ""}), ""}),
+        CheckCase{"noCase", input("", {"10", "", "", "", ""}), ""},
+        // Numbers no calculation takes (a project file or another program may hold them) get
+        // the complaint of their input instead of becoming another calculation: strokes per
+        // hour below one after rounding would be an emergency stop.
+        CheckCase{"cyclesBelowOne", input("1", {"100", "", "1", "0.4", "1"}), "\rX"},
+        CheckCase{"cyclesTiny", input("1", {"100", "", "1", "1e-300", "1"}), "\rX"},
+        CheckCase{"cyclesNaN", input("1", {"100", "", "1", "nan", "1"}), "\rX"},
+        CheckCase{"cyclesInfinite", input("1", {"100", "", "1", "inf", "1"}), "\rX"},
+        CheckCase{"cyclesNegative", input("1", {"100", "", "1", "-3", "1"}), "\rX"},
+        CheckCase{"absorbersBelowOne", input("1", {"100", "", "1", "10", "0.4"}), "\rN"},
+        CheckCase{"massNaN", input("1", {"nan", "", "1", "10", "1"}), "M"},
+        CheckCase{"massInfinite", input("1", {"inf", "", "1", "10", "1"}), "M"},
+        CheckCase{"massNegative", input("1", {"-5", "", "1", "10", "1"}), "M"},
+        CheckCase{"speedNaN", input("1", {"100", "", "nan", "10", "1"}), "V"},
+        CheckCase{"speedNegative", input("1", {"100", "", "-1", "10", "1"}), "V"},
+        CheckCase{"heightInfinite", input("6", {"10", "", "inf", "1", "1", "1"}), "H"},
+        // A value the case does not check is refused with its text.
+        CheckCase{"driveForceNaN", input("2", {"100", "", "1", "500", "1", "nan"}),
+                  "'nan' is no value a calculation takes"},
+        CheckCase{"driveForceNegative", input("2", {"100", "", "1", "500", "1", "-5"}),
+                  "'-5' is no value a calculation takes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Messages, AssignmentReadsEveryEditAndTheTwoMassMode) {
@@ -122,6 +142,67 @@ TEST_F(Messages, TextThatIsNoNumberStopsTheAssignment) {
     // Nothing may be calculated: the complaint text is not empty.
     EXPECT_FALSE(a.checkMessages().isEmpty());
     EXPECT_TRUE(a.checkMessages().contains(QStringLiteral("1.5.")));
+}
+
+TEST_F(Messages, TheComplaintNamesTheFieldInTheUsersLanguage) {
+    InputAssignment a;
+    AssignInput in = input("1", {"100", "", "2abc.5", "10", "1"});
+    in.names[2] = QStringLiteral("Aufprallgeschwindigkeit");
+    EXPECT_FALSE(a.zuweisen(in));
+    EXPECT_EQ(a.checkMessages(), QStringLiteral("Aufprallgeschwindigkeit: \"2abc.5\" is not a number."));
+    currentTranslations().assign({QStringLiteral("c_KeineZahl")},
+                                 {QStringLiteral("%1: »%2« ist keine Zahl.")});
+    EXPECT_FALSE(a.zuweisen(in));
+    EXPECT_EQ(a.checkMessages(), QStringLiteral("Aufprallgeschwindigkeit: »2abc.5« ist keine Zahl."));
+}
+
+TEST(ParseDecimal, AnExponentIsReadAsSuch) {
+    EXPECT_EQ(parseDecimal(QStringLiteral("1e3"), QLatin1Char('.')), 1000.0);
+    EXPECT_EQ(parseDecimal(QStringLiteral("2,5e-1"), QLatin1Char(',')), 0.25);
+    EXPECT_FALSE(parseDecimal(QStringLiteral("2abc.5"), QLatin1Char('.')));
+}
+
+struct EditTextCase {
+    const char* name;
+    const char* text;
+    const char* expected; // nullptr: refused
+};
+
+class DecimalEditText : public ::testing::TestWithParam<EditTextCase> {};
+
+// What a German decimal edit keeps of a pasted or typed text.
+TEST_P(DecimalEditText, PastedAsTyped) {
+    const EditTextCase& c = GetParam();
+    const std::optional<QString> t = decimalEditText(QString::fromUtf8(c.text), QLatin1Char(','));
+    if (!c.expected)
+        EXPECT_FALSE(t) << t->toStdString();
+    else
+        EXPECT_EQ(t, QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DecimalEditText,
+    ::testing::Values(EditTextCase{"empty", "", ""}, EditTextCase{"digits", "125", "125"},
+                      EditTextCase{"pointBecomesComma", "2.5", "2,5"},
+                      EditTextCase{"blanksDropped", " 2,5 ", "2,5"},
+                      EditTextCase{"onTheWay", ",", ","}, EditTextCase{"leadingSeparator", ",5", ",5"},
+                      EditTextCase{"exponent", "1e3", "1e3"}, EditTextCase{"capitalExponent", "1E3", "1e3"},
+                      EditTextCase{"exponentOnTheWay", "1e-", "1e-"},
+                      EditTextCase{"lettersInside", "2abc.5", nullptr},
+                      EditTextCase{"thousands", "1,000.5", nullptr},
+                      EditTextCase{"twoSeparators", "1.5.", nullptr},
+                      EditTextCase{"exponentAlone", "e3", nullptr},
+                      EditTextCase{"minus", "-5", nullptr},
+                      EditTextCase{"otherDigits", "١٢", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditTexts, WholeAndSignedNumbers) {
+    EXPECT_EQ(digitEditText(QStringLiteral(" 500 ")), QStringLiteral("500"));
+    EXPECT_FALSE(digitEditText(QStringLiteral("5x0")));
+    EXPECT_FALSE(digitEditText(QStringLiteral("1e3")));
+    EXPECT_EQ(signedEditText(QStringLiteral("-20")), QStringLiteral("-20"));
+    EXPECT_EQ(signedEditText(QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_FALSE(signedEditText(QStringLiteral("2-0")));
 }
 
 TEST(ParseDecimal, OnlyTheLocaleSeparatorCounts) {
@@ -167,7 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"enterRefused", 13, "12", 2, 0, 0},
                       KeyCase{"backspace", 8, "12", 2, 0, 8},
                       KeyCase{"letter", u'a', "12", 2, 0, 0},
-                      KeyCase{"minus", u'-', "12", 0, 0, 0}),
+                      KeyCase{"minus", u'-', "12", 0, 0, 0},
+                      // "1e3" is typed as an exponent, never read as 13.
+                      KeyCase{"exponent", u'e', "1", 1, 0, u'e'},
+                      KeyCase{"capitalExponent", u'E', "1", 1, 0, u'e'},
+                      KeyCase{"secondExponent", u'e', "1e3", 3, 0, 0},
+                      KeyCase{"signAfterExponent", u'-', "1e", 2, 0, u'-'},
+                      KeyCase{"plusElsewhere", u'+', "12", 2, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyFilters, DigitsOnlyForCyclesAndCount) {

@@ -145,3 +145,36 @@ TEST(CalcArguments, TemperatureCyclesAndRounding) {
 }
 
 } // namespace
+
+TEST(CaseArguments, KeptMetricValuesReachTheEngineUnrounded) {
+    // Case 1 shown in imperial units after a switch: 220.4623 lbs stand for exactly 100 kg.
+    AssignInput in;
+    in.caseId = QStringLiteral("1");
+    in.texts = {QStringLiteral("220.4623"), {}, QStringLiteral("3.28084"), QStringLiteral("500"),
+                QStringLiteral("1")};
+    in.metric[0] = 100.0;
+    in.metric[2] = 1.0;
+    InputAssignment a;
+    ASSERT_TRUE(a.zuweisen(in));
+    CaseArguments c = buildCaseArguments(QStringLiteral("1"), a, units::kImperial, false, kEmpfehlung);
+    EXPECT_EQ(c.mass1, 100.0);
+    EXPECT_EQ(c.values[0], 1.0);
+    // Without them the texts are converted as typed.
+    in.metric = {};
+    ASSERT_TRUE(a.zuweisen(in));
+    c = buildCaseArguments(QStringLiteral("1"), a, units::kImperial, false, kEmpfehlung);
+    EXPECT_DOUBLE_EQ(c.mass1, 220.4623 * 0.45359237);
+    EXPECT_NE(c.mass1, 100.0);
+
+    // Millimetre rows keep their millimetres and reach the engine in metres (case 6.2).
+    in.caseId = QStringLiteral("6.2");
+    in.texts = {QStringLiteral("22.04623"), {}, QStringLiteral("11.81102"), QStringLiteral("1"),
+                QStringLiteral("1"), QStringLiteral("15.74803"), QStringLiteral("9.84252")};
+    in.metric = {};
+    in.metric[5] = 400.0;
+    in.metric[6] = 250.0;
+    ASSERT_TRUE(a.zuweisen(in));
+    c = buildCaseArguments(QStringLiteral("6.2"), a, units::kImperial, false, kEmpfehlung);
+    EXPECT_EQ(c.values[1], 0.4);
+    EXPECT_EQ(c.values[2], 0.25);
+}

@@ -39,4 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"forceImperial", LimitKind::DriveForce, 444.8221615, "lbs", "100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LimitText, WrittenLikeTheCalculationWindowAndForTheTorque) {
+    // A German window writes a decimal comma, as its inputs and results do.
+    EXPECT_EQ(formatLimit(LimitKind::Mass, 45.359237, QStringLiteral("kg"), QLatin1Char(',')),
+              QStringLiteral("45,4"));
+    EXPECT_EQ(formatLimit(LimitKind::SpeedOrHeight, 1.234, QStringLiteral("m/s"), QLatin1Char(',')),
+              QStringLiteral("1,23"));
+    // The drive torque of case 7, in Nm or lbs-in.
+    EXPECT_EQ(formatLimit(LimitKind::DriveTorque, 12.34, QStringLiteral("Nm")), QStringLiteral("12.3"));
+    EXPECT_EQ(formatLimit(LimitKind::DriveTorque, 11.2984829044558, QString::fromUtf8("lbs-in")),
+              QStringLiteral("100.0"));
+}
+
 } // namespace

@@ -120,6 +120,20 @@ TEST_F(Translated, NoteMarkersBecomeSentences) {
               QStringLiteral("****** "));
 }
 
+TEST_F(Translated, NotesFollowAUnitSwitch) {
+    ResultTable t;
+    ResetResultTable(t);
+    ResultRow& r = t.row(1);
+    r.supportForce = 1000;
+    r.absorberCount = 1;
+    r.noteMarkers = QStringLiteral("note__01 note__30");
+    reshowNotes(t, units::kMetric);
+    EXPECT_EQ(r.notes, QStringLiteral("High cycle rate. Averaged support force: 1000 N"));
+    reshowNotes(t, units::kImperial);
+    EXPECT_EQ(r.notes, QStringLiteral("High cycle rate. Averaged support force: 225 lbs"));
+    EXPECT_TRUE(t.row(2).notes.isEmpty()); // rows without notes stay empty
+}
+
 TEST_F(Translated, DeadEndReasonInTheUnitsShown) {
     EXPECT_EQ(noFitText({1, 1250000, 0, 260000}, units::kMetric, u'.'),
               QStringLiteral("Energy per stroke 1250000 Nm above the largest product (260000 Nm)."));

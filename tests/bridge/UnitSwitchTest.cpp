@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bridge/UnitSwitch.hpp"
+#include "bridge/Units.hpp"
 
 #include <gtest/gtest.h>
 
@@ -115,3 +116,78 @@ TEST(SwitchUnits, UsesTheDecimalSeparatorOfTheMachine) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- kept values
+
+namespace {
+
+// Switches one input the way the window does: from `from` to the other unit system.
+struct Row {
+    QString category, unit, value;
+    KeptInput kept;
+    void switchFrom(int from) {
+        const UnitSwitchResult r =
+            SwitchKeptUnits(kept, category, unit, value, kTexts, QLatin1Char(','), from);
+        unit = r.unit;
+        value = r.value;
+    }
+};
+
+} // namespace
+
+TEST(KeptValues, AnUneditedValueKeepsItsExactMetricValue) {
+    units::BuildUnitTables();
+    Row mass{q("Masse"), q("kg"), q("100"), {}};
+    mass.switchFrom(units::kMetric);
+    EXPECT_EQ(mass.unit, q("lbs"));
+    EXPECT_EQ(mass.value, q("220,4623"));
+    // The calculation takes 100 kg, not 220.4623 lbs converted back (100.0000172 kg).
+    EXPECT_EQ(keptMetricValue(mass.kept, mass.value, units::kImperial), 100.0);
+    // Back and forth many times: the text as typed comes back, and nothing drifts.
+    for (int i = 0; i < 5; ++i) {
+        mass.switchFrom(units::kImperial);
+        EXPECT_EQ(mass.value, q("100"));
+        EXPECT_FALSE(keptMetricValue(mass.kept, mass.value, units::kMetric)); // read as typed
+        mass.switchFrom(units::kMetric);
+        EXPECT_EQ(mass.value, q("220,4623"));
+        EXPECT_EQ(keptMetricValue(mass.kept, mass.value, units::kImperial), 100.0);
+    }
+}
+
+TEST(KeptValues, ATypedImperialValueIsConvertedOnceAsTyped) {
+    Row mass{q("Masse"), q("lbs"), q("220,4623"), {}};
+    mass.switchFrom(units::kImperial);
+    EXPECT_EQ(mass.unit, q("kg"));
+    EXPECT_EQ(mass.value, q("100")); // seven significant digits, trailing zeros dropped
+    EXPECT_EQ(keptMetricValue(mass.kept, mass.value, units::kMetric), 220.4623 * 0.45359237);
+    mass.switchFrom(units::kMetric);
+    EXPECT_EQ(mass.value, q("220,4623"));
+}
+
+TEST(KeptValues, AnEditedValueStartsAnew) {
+    Row speed{q("Geschwindigkeit"), q("m/s"), q("1,5"), {}};
+    speed.switchFrom(units::kMetric);
+    EXPECT_EQ(speed.value, q("4,92126"));
+    speed.value = q("5"); // typed in ft/sec
+    EXPECT_FALSE(keptMetricValue(speed.kept, speed.value, units::kImperial));
+    speed.switchFrom(units::kImperial);
+    EXPECT_EQ(speed.value, q("1,524"));
+    EXPECT_DOUBLE_EQ(*keptMetricValue(speed.kept, speed.value, units::kMetric), 1.524);
+    speed.switchFrom(units::kMetric);
+    EXPECT_EQ(speed.value, q("5"));
+    // An emptied edit keeps nothing.
+    speed.value.clear();
+    speed.switchFrom(units::kImperial);
+    EXPECT_TRUE(speed.value.isEmpty());
+    EXPECT_EQ(speed.kept.typedUnit, 0);
+}
+
+TEST(KeptValues, TemperatureInWholeDegreesKeepsItsCelsius) {
+    Row t{QString(), q("°C"), q("21"), {}};
+    t.switchFrom(units::kMetric);
+    EXPECT_EQ(t.unit, q("°F"));
+    EXPECT_EQ(t.value, q("70")); // 69.8 °F shown whole
+    EXPECT_EQ(keptMetricValue(t.kept, t.value, units::kImperial), 21.0);
+    t.switchFrom(units::kImperial);
+    EXPECT_EQ(t.value, q("21"));
+}

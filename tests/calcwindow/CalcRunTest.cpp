@@ -45,6 +45,7 @@ class CalcRunTest : public QObject {
 
     Thauptformular* m_main = nullptr;
     QStringList m_messages; // the warnings shown
+    QStringList m_errors;   // the error messages shown
     int m_confirmations = 0;
 
     // Picks a case in the main window and runs `steps` on its calculation window.
@@ -62,6 +63,8 @@ private slots:
         setMessageResponder([this](const QString& text, MsgKind kind, MsgButtons) {
             if (kind == MsgKind::Warning)
                 m_messages << text;
+            if (kind == MsgKind::Error)
+                m_errors << text;
             if (kind == MsgKind::Confirmation) {
                 ++m_confirmations;
                 return mbYes;
@@ -79,7 +82,10 @@ private slots:
         delete m_main;
         setMessageResponder(nullptr);
     }
-    void init() { m_messages.clear(); }
+    void init() {
+        m_messages.clear();
+        m_errors.clear();
+    }
 
     void case2DriveForceShowsCatalogueTypes() {
         withCase(QStringLiteral("2"), [this](Tberechform& f) {
@@ -117,6 +123,26 @@ private slots:
         });
     }
 
+    // A window the user leaves alone lays nothing out: a second of idle event processing posts
+    // no layout request, before a calculation, with results and with the notes shown.
+    void idleWindowPostsNoLayoutRequest() {
+        QCOMPARE(layoutRequestsWhileIdle(*m_main), 0);
+        withCase(QStringLiteral("2"), [](Tberechform& f) {
+            QCOMPARE(layoutRequestsWhileIdle(f), 0);
+            type(f, {"100", "", "1", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->isVisible());
+            QCOMPARE(layoutRequestsWhileIdle(f), 0);
+        });
+        withCase(QStringLiteral("1"), [](Tberechform& f) {
+            type(f, {"100000", "", "5", "1", "1"});
+            acceptConditions();
+            calculate(f);
+            QCOMPARE(layoutRequestsWhileIdle(f), 0);
+        });
+    }
+
     void case1Empfehlung() {
         withCase(QStringLiteral("1"), [](Tberechform& f) {
             type(f, {"100", "", "1", "500", "1"});
@@ -128,6 +154,30 @@ private slots:
             QCOMPARE(panel(f, "stw2"), QStringLiteral("0.0"));
             // Case 1 has no impact angle.
             QVERIFY(!f.findChild<QLabel*>(QStringLiteral("stalpha"))->isVisible());
+        });
+    }
+
+    // A failure of the library (here a currency the price lists refuse) is said as a failure:
+    // no result list, no offer to print, and the rows of an earlier calculation are gone.
+    void aLibraryFailureIsSaidAndShowsNoOffer() {
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            const QString currency = shellSettings().currency;
+            shellSettings().currency = QStringLiteral("'; DROP TABLE x;--");
+            calculate(f);
+            shellSettings().currency = currency;
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY2(m_errors.front().contains(QStringLiteral("failed")), qPrintable(m_errors.front()));
+            QVERIFY(!list(f)->isVisible());
+            QCOMPARE(list(f)->count(), 0);
+            QVERIFY(!f.findChild<QToolButton*>(QStringLiteral("ToolButton4"))->isEnabled());
+            // With the currency back, the calculation answers again.
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            QCOMPARE(m_errors.size(), 1);
         });
     }
 
@@ -342,7 +392,11 @@ private slots:
         TSplashForm splash;
         splash.refreshTexts();
         const QString dll = splash.findChild<QLabel*>(QStringLiteral("lblDll"))->text();
-        QVERIFY2(QRegularExpression(QStringLiteral(R"(^DLL: \d+\.\d+\.\d+$)")).match(dll).hasMatch(),
+        // "Library: 1.2.3" in the user's language.
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(TranslateKey(u"c_InfoBibliothek")) +
+                                    QStringLiteral(R"( \d+\.\d+\.\d+$)"))
+                     .match(dll)
+                     .hasMatch(),
                  qPrintable(dll));
     }
 
@@ -525,50 +579,71 @@ private slots:
         }
     }
 
-    // Renders the window after a calculation when QEL_SCREENSHOT_DIR names a folder.
+    // The window as it is drawn before, during and after a calculation: each picture shows
+    // the parts the state calls for with their texts (kept in QEL_SCREENSHOT_DIR when set).
     void screenshot() {
-        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("QEL_SCREENSHOT_DIR not set");
-        QDir().mkpath(dir);
-        withCase(QStringLiteral("2"), [&dir](Tberechform& f) {
+        const auto shows = [](Tberechform& f, const QImage& image, const char* name) {
+            return drawnWithContent(f, f.findChild<QWidget*>(QString::fromLatin1(name)), image);
+        };
+        withCase(QStringLiteral("2"), [&](Tberechform& f) {
             type(f, {"100", "", "1", "500", "1", "500"});
             acceptConditions();
             calculate(f);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_results.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case2_results.png"));
+            QCOMPARE(image.size(), f.size() * image.devicePixelRatio());
+            QVERIFY(shows(f, image, "stdtypen"));
+            QVERIFY(shows(f, image, "Stw1"));
+            QVERIFY(shows(f, image, "fallimage"));
+            QVERIFY(!f.findChild<QWidget*>(QStringLiteral("stStart"))->isVisible());
         });
-        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_start.png")));
+        withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            const QImage start = rendered(f, QStringLiteral("calc_case1_start.png"));
+            QVERIFY(shows(f, start, "stStart"));
+            QVERIFY(!list(f)->isVisible());
             type(f, {"100", "", "1", "500", "1"});
             acceptConditions();
-            answerNext<TfrmNotStopp>([&dir](TfrmNotStopp& d) {
-                d.grab().save(QDir(dir).filePath(QStringLiteral("chooser.png")));
+            bool chooserDrawn = false;
+            answerNext<TfrmNotStopp>([&](TfrmNotStopp& d) {
+                const QImage chooser = rendered(d, QStringLiteral("chooser.png"));
+                chooserDrawn = drawnWithContent(d, d.findChild<QLabel*>(QStringLiteral("imgzvz")),
+                                                chooser) &&
+                               drawnWithContent(d, d.findChild<QLabel*>(QStringLiteral("imgtalix")),
+                                                chooser);
                 QTest::mouseClick(d.findChild<QLabel*>(QStringLiteral("imgzvz")), Qt::LeftButton);
             });
             f.findChild<QRadioButton*>(QStringLiteral("rbNotStoppJa"))->click();
             QApplication::processEvents();
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_emergency.png")));
+            QVERIFY(chooserDrawn);
+            const QImage emergency = rendered(f, QStringLiteral("calc_case1_emergency.png"));
+            QVERIFY(shows(f, emergency, "cbNotStop"));
         });
-        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+        withCase(QStringLiteral("1"), [&](Tberechform& f) {
             type(f, {"100000", "", "5", "1", "1"});
             acceptConditions();
             calculate(f);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_dead_end.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case1_dead_end.png"));
+            // No product fits: the special type and the reason under it.
+            QVERIFY(entries(f).contains(TranslateKey(u"sondertype")));
+            QVERIFY(shows(f, image, "stdtypen"));
+            QVERIFY(shows(f, image, "lblEyeCatcher"));
         });
-        withCase(QStringLiteral("6.1a"), [&dir](Tberechform& f) {
+        withCase(QStringLiteral("6.1a"), [&](Tberechform& f) {
             type(f, {"20", "", "1", "100", "1", "30", "200"});
             acceptConditions();
             chooseInChooser("imgtalix");
             f.findChild<QAction*>(QStringLiteral("ActionTypenGroupTalix"))->trigger();
             QApplication::processEvents();
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case61a_talix.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case61a_talix.png"));
+            QVERIFY(shows(f, image, "gbUmgebungtalix"));
         });
-        withCase(QStringLiteral("1"), [&dir](Tberechform& f) {
+        withCase(QStringLiteral("1"), [&](Tberechform& f) {
             type(f, {"100", "", "1", "20", "1"});
             acceptConditions();
             f.typengroupxChange(bridge::kFVBremsen, false);
             calculate(f);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case1_rodbrake.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case1_rodbrake.png"));
+            QVERIFY(shows(f, image, "stdtypen"));
+            QVERIFY(shows(f, image, "Stw1"));
         });
     }
 };

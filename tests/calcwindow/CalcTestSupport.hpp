@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -103,6 +106,78 @@ inline QStringList entries(Tberechform& f) {
     for (int i = 0; i < list(f)->count(); ++i)
         out << list(f)->item(i)->text();
     return out;
+}
+
+// Distinct colours in `area` of a picture: a plain surface has one or two, drawn texts and
+// pictures many.
+inline int distinctColours(const QImage& image, const QRect& area) {
+    QSet<QRgb> seen;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+// The picture of a window as it is drawn; kept in QEL_SCREENSHOT_DIR (when set) as `name`.
+inline QImage rendered(QWidget& w, const QString& name) {
+    const QImage image = w.grab().toImage();
+    const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(QDir(dir).filePath(name));
+    }
+    return image;
+}
+
+// Where a child widget lies in the picture of its window.
+inline QRect areaOf(const QWidget& window, const QWidget& child, const QImage& image) {
+    const qreal scale = image.devicePixelRatio();
+    const QRect r(child.mapTo(&window, QPoint(0, 0)), child.size());
+    return QRect(QPointF(r.topLeft()) .toPoint() * scale, r.size() * scale);
+}
+
+// Whether a visible child is drawn with content (text or picture) in the window's picture.
+inline bool drawnWithContent(const QWidget& window, const QWidget* child, const QImage& image,
+                             int colours = 8) {
+    return child && child->isVisible() &&
+           distinctColours(image, areaOf(window, *child, image)) >= colours;
+}
+
+// Counts the layout requests posted to a window or any of its widgets while it lives.
+class LayoutRequestCounter : public QObject {
+public:
+    explicit LayoutRequestCounter(QWidget& window) : m_window(window) {
+        qApp->installEventFilter(this);
+    }
+    ~LayoutRequestCounter() override { qApp->removeEventFilter(this); }
+    int count() const { return m_count; }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w == &m_window || m_window.isAncestorOf(w)) {
+                if (qEnvironmentVariableIsSet("QEL_DEBUG_LAYOUT") && m_count < 30)
+                    qWarning("layout request %s %s parent %s", w->metaObject()->className(),
+                             qPrintable(w->objectName()),
+                             w->parentWidget() ? qPrintable(w->parentWidget()->objectName()) : "-");
+                ++m_count;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    int m_count = 0;
+};
+
+// The layout requests a window posts during a second of event processing without any input,
+// once it has settled (what its start or the last step left pending is done).
+inline int layoutRequestsWhileIdle(QWidget& window) {
+    QTest::qWait(1500);
+    LayoutRequestCounter counter(window);
+    QTest::qWait(1000);
+    return counter.count();
 }
 
 } // namespace calctest

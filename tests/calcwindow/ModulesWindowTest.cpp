@@ -78,6 +78,7 @@ private slots:
             return mbYes;
         });
         setUrlOpener(&recordOpen);
+        setPdfViewerCheck([] { return true; });
         m_main = new Thauptformular;
         QVERIFY(!m_main->terminationRequested());
         m_main->show();
@@ -87,6 +88,7 @@ private slots:
         delete m_main;
         setMessageResponder(nullptr);
         setUrlOpener(nullptr);
+        setPdfViewerCheck(nullptr);
     }
     void init() {
         m_messages.clear();
@@ -199,6 +201,24 @@ private slots:
             QCOMPARE(g_opened.size(), 2);
             QCOMPARE(g_opened[1], g_opened[0]);
         });
+    }
+
+    // Without a program for PDF files the data sheet is there but cannot be shown: the message
+    // says so and names the file, rather than calling it missing.
+    void typeInfoWithoutPdfViewerSaysSo() {
+        setPdfViewerCheck([] { return false; });
+        withCase(QStringLiteral("1"), [this](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            calculate(f);
+            m_messages.clear();
+            trigger(f, "actTypenInfo");
+            QVERIFY(g_opened.isEmpty());
+            QCOMPARE(m_messages.size(), 1);
+            QVERIFY(m_messages[0].contains(TranslateKey(u"c_KeinPdfProgramm")));
+            QVERIFY(m_messages[0].contains(shellSettings().CatalogFolder));
+            QVERIFY(!m_messages[0].contains(TranslateKey(u"DateiNichtGefunden1")));
+        });
+        setPdfViewerCheck([] { return true; });
     }
 
     void forceCalculatorShowsBothMotionsAndTakesOverIntoRow6() {

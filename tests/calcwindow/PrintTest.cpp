@@ -325,25 +325,39 @@ private slots:
         m_main->applyCountry(country);
     }
 
-    // Renders the reports of case 2 in every language to PDF when QEL_SCREENSHOT_DIR names a
-    // folder (pdftoppm turns them into pictures for a look).
+    // The reports of case 2 in every language: each PDF has its pages and speaks the
+    // country's language throughout (kept in QEL_SCREENSHOT_DIR when set, for pdftoppm).
     void reportsInEveryLanguage() {
-        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("QEL_SCREENSHOT_DIR not set");
+        const QString shots = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
+        const QString dir = shots.isEmpty() ? m_dir.filePath(QStringLiteral("languages")) : shots;
         QDir().mkpath(dir);
+        const int before = shellSettings().CountryIndex;
         for (int c = 0; c < m_main->countries().size(); ++c) {
             m_main->applyCountry(c);
             const QString code = m_main->countries().codes[c];
             withCase(QStringLiteral("2"), [&](Tberechform& f) {
                 calculateCase2(f);
-                for (const char* kind : {"actnDruck2page", "actnDruckA", "actnDruckT"}) {
+                const QString type =
+                    f.findChild<QListWidget*>(QStringLiteral("stdtypen"))->item(0)->text();
+                for (const auto& [kind, pages] :
+                     {std::pair{"actnDruck2page", 2}, {"actnDruckA", 1}, {"actnDruckT", 1}}) {
                     action(f, kind)->trigger();
-                    QVERIFY(saveReportPdf(*m_report, QDir(dir).filePath(
-                        QStringLiteral("%1_%2.pdf").arg(code, QString::fromLatin1(kind)))));
+                    const QString file = QDir(dir).filePath(
+                        QStringLiteral("%1_%2.pdf").arg(code, QString::fromLatin1(kind)));
+                    QVERIFY(saveReportPdf(*m_report, file));
+                    QFile pdf(file);
+                    QVERIFY(pdf.open(QIODevice::ReadOnly));
+                    const QString text = pdfText(pdf.readAll(), m_dir.path(),
+                                                 QStringLiteral("language_copy.pdf"));
+                    const QString what = code + u' ' + QString::fromLatin1(kind);
+                    QVERIFY2(pdfPages(file) >= pages, qPrintable(what));
+                    QVERIFY2(text.contains(type), qPrintable(what));
+                    QVERIFY2(text.contains(f.CaseCaption()), qPrintable(what));
+                    QVERIFY2(!text.contains(QStringLiteral("******")), qPrintable(what));
                 }
             });
         }
+        m_main->applyCountry(before);
     }
 };
 

@@ -5,8 +5,10 @@
 // of the same metric inputs.
 #include "CalcTestSupport.hpp"
 
+#include "bridge/Accessories.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "calcwindow/berechnungform.hpp"
+#include "dialogs/grenzform.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProjectFile.hpp"
 #include "core/Settings.hpp"
@@ -17,6 +19,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -227,6 +231,131 @@ private slots:
         }));
     }
 
+    // 100 kg shown as 220.4623 lbs is still exactly 100 kg: the same products in both systems,
+    // and a typed imperial value is converted once, as typed.
+    void aUnitSwitchKeepsTheExactValues() {
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            const QStringList metric = entries(f);
+            QVERIFY(!metric.isEmpty());
+            f.setTechnicalDataUnits(true);
+            QCOMPARE(edit(f, 1)->text(), QStringLiteral("220.4623"));
+            calculate(f);
+            QCOMPARE(entries(f), metric);
+            QCOMPARE(f.inputs().metricValue(1), std::optional<double>(100.0));
+            QCOMPARE(f.inputs().metricValue(3), std::optional<double>(1.0));
+            // Typed in lbs: converted once from the text typed, and given back as typed.
+            type(f, {"330"});
+            f.setTechnicalDataUnits(false);
+            QCOMPARE(edit(f, 1)->text(), QStringLiteral("149.6855"));
+            f.setTechnicalDataUnits(true);
+            QCOMPARE(edit(f, 1)->text(), QStringLiteral("330"));
+            f.setTechnicalDataUnits(false);
+        }));
+    }
+
+    // The limits window writes its numbers as the window does (a German decimal comma) and
+    // shows the user's value between the limits.
+    void limitsAreWrittenLikeTheWindowWithTheUsersValue() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            type(f, {"100", "", "1,5", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() > 0);
+            QString low, value, high;
+            answerNext<Tgrenzformular>([&](Tgrenzformular& d) {
+                low = d.findChild<QLabel*>(QStringLiteral("min"))->text();
+                value = d.findChild<QLabel*>(QStringLiteral("wert"))->text();
+                high = d.findChild<QLabel*>(QStringLiteral("max"))->text();
+                d.accept();
+            });
+            QTest::mouseClick(f.findChild<QToolButton*>(QStringLiteral("SpeedButton6")),
+                              Qt::LeftButton);
+            QVERIFY2(low.contains(u',') && high.contains(u','), qPrintable(low + u' ' + high));
+            QCOMPARE(value, QStringLiteral("1,5"));
+        }));
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // The accessories chosen for the chosen type come back with the project.
+    void chosenAccessoriesComeBackWithTheProject() {
+        const QString file = path("accessories.txt");
+        QStringList chosenBefore;
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(!f.chosenAccessories().empty());
+            // Unchoose the first proposed accessory: a choice of the user's own.
+            bridge::AccessoryGrid* grid = bridge::accessoryLists().grid(f.chosenRow() - 1);
+            QVERIFY(grid);
+            const QString firstChosen = f.chosenAccessories().front().article;
+            grid->choose({}, bridge::AccessoryTexts::current());
+            for (int r = 1; r < grid->rowCount(); ++r)
+                if (grid->selectable(r) && grid->cell(bridge::AccChoice, r) !=
+                                               bridge::AccessoryTexts::current().yes &&
+                    grid->cell(bridge::AccArticle, r) != firstChosen && chosenBefore.isEmpty()) {
+                    grid->toggle(r, bridge::AccessoryTexts::current());
+                    chosenBefore << grid->cell(bridge::AccArticle, r);
+                }
+            QVERIFY(f.saveProjectAs(file));
+        }));
+        QVERIFY(withProject(file, [&](Tberechform& f) {
+            QStringList chosenAfter;
+            for (const bridge::ChosenAccessory& a : f.chosenAccessories())
+                chosenAfter << a.article;
+            QCOMPARE(chosenAfter, chosenBefore);
+        }));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'\n')));
+    }
+
+    // The customer of an opened project stays with it: a new case afterwards starts with the
+    // project data the user had before.
+    void projectDataDoNotFollowIntoANewCase() {
+        shellSettings().project = ProjectData{};
+        shellSettings().project.Firma1 = QStringLiteral("Eigene Firma");
+        projectfile::Project p = case1Project(QStringLiteral("500"));
+        p.projectData.Firma1 = QStringLiteral("Kunde des Projekts");
+        QVERIFY(projectfile::writeProject(path("customer.txt"), p));
+        QVERIFY(withProject(path("customer.txt"), [&](Tberechform&) {
+            QCOMPARE(shellSettings().project.Firma1, QStringLiteral("Kunde des Projekts"));
+        }));
+        QVERIFY(withCase(QStringLiteral("2"), [&](Tberechform& f) {
+            QCOMPARE(shellSettings().project.Firma1, QStringLiteral("Eigene Firma"));
+            QCOMPARE(f.projectToSave().projectData.Firma1, QStringLiteral("Eigene Firma"));
+        }));
+    }
+
+    // Enter in an input row calculates; a pasted text that is no number is refused whole.
+    void enterCalculatesAndJunkIsNotPasted() {
+        QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
+            type(f, {"100", "", "1", "500", "1"});
+            acceptConditions();
+            QTest::keyClick(edit(f, 5), Qt::Key_Return);
+            QApplication::processEvents();
+            QVERIFY(list(f)->isVisible());
+            QVERIFY(list(f)->count() > 0);
+            QApplication::clipboard()->setText(QStringLiteral("2abc.5"));
+            edit(f, 3)->selectAll();
+            edit(f, 3)->paste();
+            QCOMPARE(edit(f, 3)->text(), QStringLiteral("1"));
+            QApplication::clipboard()->setText(QStringLiteral("1e3"));
+            edit(f, 4)->selectAll();
+            edit(f, 4)->paste(); // cycles take whole numbers only
+            QCOMPARE(edit(f, 4)->text(), QStringLiteral("500"));
+            QApplication::clipboard()->setText(QStringLiteral("2.5e1"));
+            edit(f, 1)->selectAll();
+            edit(f, 1)->paste();
+            QCOMPARE(edit(f, 1)->text(), QStringLiteral("2.5e1"));
+            QTest::keyClick(edit(f, 1), Qt::Key_Return);
+            QApplication::processEvents();
+            QCOMPARE(f.inputs().value(1), 25.0);
+        }));
+    }
+
     void imperialInputsGiveTheProductsOfTheSameMetricInputs() {
         QStringList metric;
         QVERIFY(withCase(QStringLiteral("1"), [&](Tberechform& f) {
@@ -294,26 +423,33 @@ private slots:
         }));
     }
 
-    // Renders an imperial calculation and a reopened project when QEL_SCREENSHOT_DIR names a
-    // folder.
+    // An imperial calculation and the project reopened in a German metric session, as they are
+    // drawn: both show their result list and panel (kept in QEL_SCREENSHOT_DIR when set).
     void screenshot() {
-        const QString dir = qEnvironmentVariable("QEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("QEL_SCREENSHOT_DIR not set");
-        QDir().mkpath(dir);
         shellSettings().DataUnit = 2;
+        QString type;
         QVERIFY(withCase(QStringLiteral("2"), [&](Tberechform& f) {
-            type(f, {"220", "", "3.3", "500", "1", "100"});
+            calctest::type(f, {"220", "", "3.3", "500", "1", "100"});
             acceptConditions();
             calculate(f);
             chooseEntry(f, 2);
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_imperial.png")));
+            type = chosen(f);
+            const QImage image = rendered(f, QStringLiteral("calc_case2_imperial.png"));
+            QCOMPARE(image.size(), f.size() * image.devicePixelRatio());
+            QCOMPARE(unit(f, 1), QStringLiteral("lbs"));
+            QVERIFY(drawnWithContent(f, list(f), image));
+            QVERIFY(drawnWithContent(f, f.findChild<QLabel*>(QStringLiteral("Stw1")), image));
             QVERIFY(f.saveProjectAs(path("shot.txt")));
         }));
         shellSettings().DataUnit = 1;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(withProject(path("shot.txt"), [&](Tberechform& f) {
-            f.grab().save(QDir(dir).filePath(QStringLiteral("calc_case2_reopened.png")));
+            const QImage image = rendered(f, QStringLiteral("calc_case2_reopened.png"));
+            // The project keeps its units and its chosen type.
+            QCOMPARE(unit(f, 1), QStringLiteral("lbs"));
+            QCOMPARE(chosen(f), type);
+            QVERIFY(drawnWithContent(f, list(f), image));
+            QVERIFY(drawnWithContent(f, f.findChild<QLabel*>(QStringLiteral("Stw1")), image));
         }));
         QLocale::setDefault(QLocale::c());
     }

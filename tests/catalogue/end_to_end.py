@@ -140,12 +140,14 @@ def test_currency_prices_and_a_bad_code():
     for a, b in zip(eur["rows"], usd["rows"]):
         check(abs(b["price"] - a["price"] * 1.09) <= 1, "%s: %g EUR, %g USD"
               % (a["article"], a["price"], b["price"]))
-    # A currency that is no code runs no statement, and says so (exit status 4).
+    # A currency that is no code runs no statement, and says so: the library's "cannot be
+    # opened" code, a reason that is no "nothing fits", exit status 4.
     out = subprocess.run([QELCALC, "calc", "--json", "--case", "1", "--category", "0", "--mass1",
                           "100", "--values", "1,0,0,0,0", "--cycles", "500", "--currency",
                           "EUR') or ('1'='1"], capture_output=True, text=True, timeout=60)
     bad = json.loads(out.stdout)
-    check(bad["count"] == 0 and bad["error"] == 0, "a currency that is no code ran: %s" % bad)
+    check(bad["count"] == 0 and bad["error"] == 3 and "failed" in bad["reason"],
+          "a currency that is no code ran: %s" % bad)
     check(out.returncode == 4 and "is not a currency code" in out.stderr,
           "the refused currency is reported: %d %s" % (out.returncode, out.stderr))
 

@@ -58,6 +58,16 @@ TEST(HelpGuide, AKeywordOfSeveralSectionsNamesItsSection) {
     EXPECT_EQ(g.search(QStringLiteral("exit")).front().label, QStringLiteral("exit"));
 }
 
+TEST(HelpGuide, EveryKeywordIsListedOncePerSection) {
+    HelpGuide g;
+    g.parse(QStringLiteral(R"(<a name="units"></a><h2>Units</h2>
+<!-- keywords: units; Units; inches; inches; Zoll -->)"));
+    EXPECT_EQ(keywordsOf(g.index()),
+              (QStringList{QStringLiteral("inches"), QStringLiteral("Units"), QStringLiteral("Zoll")}));
+    for (const HelpIndexEntry& e : g.index())
+        EXPECT_EQ(e.label, e.keyword); // one section: no section names added
+}
+
 TEST(HelpGuide, KeywordSearchIgnoresCaseAndAccentsAndPutsPrefixesFirst) {
     HelpGuide g;
     g.parse(kGuide);

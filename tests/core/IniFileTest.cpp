@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/IniFile.hpp"
 
+#include "FullDisk.hpp"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -240,6 +245,109 @@ TEST_F(IniFileTest, WriteIntoAnUnwritableFolderFailsAndReportsIt) {
     IniFile ini(m_dir.filePath(QStringLiteral("no/such/folder/x.ini")));
     EXPECT_FALSE(ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("no/such/folder/x.ini"))));
+}
+
+// A settings file of the size the program keeps (728 bytes), for the full-disk tests.
+QByteArray settingsOf728Bytes() {
+    QByteArray text = "[Einstellungen]\nWaehrung=EUR\nInfoDruck=1\n[Briefkopf]\n";
+    for (int i = 0; text.size() < 728; ++i)
+        text += "Zeile" + QByteArray::number(i) + "=Lindenallee 42, D-70565 Stuttgart\n";
+    text.truncate(727);
+    text += '\n';
+    return text;
+}
+
+// Every write on a full disk fails, says so naming the file, and leaves the old file whole:
+// a settings value, and a whole project saved through the staged writing.
+void putOldFiles(const QString& folder) {
+    const QByteArray old = settingsOf728Bytes();
+    for (const char* name : {"/QELBEREC.INI", "/projekt.txt"}) {
+        QFile f(folder + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+}
+
+void expectFullDiskKeepsTheFile(const QString& folder) {
+    const QString settings = folder + QStringLiteral("/QELBEREC.INI");
+    const QString project = folder + QStringLiteral("/projekt.txt");
+    const QByteArray old = settingsOf728Bytes();
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+
+    IniFile ini(settings);
+    EXPECT_FALSE(ini.writeString(QStringLiteral("Briefkopf"), QStringLiteral("Ort"),
+                                 QStringLiteral("Stuttgart-Vaihingen, a value that needs room")));
+    EXPECT_TRUE(ini.writeError().contains(QStringLiteral("QELBEREC.INI"))) << ini.writeError().toStdString();
+    EXPECT_EQ(contents(settings), old);
+
+    IniFile staged(project);
+    for (int i = 0; i < 40; ++i)
+        staged.setString(QStringLiteral("Projektdaten"), QStringLiteral("Projekt%1").arg(i),
+                         QStringLiteral("a project line that needs room on the disk"));
+    QString error;
+    EXPECT_FALSE(staged.save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("projekt.txt"))) << error.toStdString();
+    EXPECT_EQ(contents(project), old);
+    // No temporary file is left behind.
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left)
+        EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();
+}
+
+TEST_F(IniFileTest, AFullFileSystemLeavesTheFileWholeAndTheWriteFails) {
+    const QString at = m_dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(at));
+    qeltest::SmallTmpfs disk(QFile::encodeName(at).toStdString(), 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why() << " (the size-limit test below injects the same failure)";
+    putOldFiles(at);
+    ASSERT_TRUE(disk.fill());
+    expectFullDiskKeepsTheFile(at);
+}
+
+TEST_F(IniFileTest, AWriteThatFailsPartWayLeavesTheFileWhole) {
+    // Writes beyond 512 bytes fail part-way, as on a disk that fills up during the write.
+    putOldFiles(m_dir.path());
+    qeltest::FileSizeLimit limit(512);
+    ASSERT_TRUE(limit.active());
+    expectFullDiskKeepsTheFile(m_dir.path());
+}
+
+TEST_F(IniFileTest, TwoWritersAtTheSameMomentKeepEachOthersKeys) {
+    put(kSample);
+    constexpr int kPairs = 100;
+    std::atomic<int> failures{0};
+    for (int pair = 0; pair < kPairs; ++pair) {
+        std::atomic<int> ready{0};
+        const auto writer = [&](const char* key) {
+            IniFile ini(path());
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            if (!ini.writeString(QStringLiteral("Paare"),
+                                 QString::fromLatin1(key) + QString::number(pair),
+                                 QStringLiteral("x")))
+                ++failures;
+        };
+        std::thread a(writer, "links");
+        std::thread b(writer, "rechts");
+        a.join();
+        b.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    const IniFile result(path());
+    int lost = 0;
+    for (int pair = 0; pair < kPairs; ++pair)
+        for (const char* key : {"links", "rechts"})
+            if (!result.valueExists(QStringLiteral("Paare"), QString::fromLatin1(key) + QString::number(pair)))
+                ++lost;
+    EXPECT_EQ(lost, 0) << "keys lost of " << 2 * kPairs;
+    // Every other line stays.
+    EXPECT_EQ(result.readString(QStringLiteral("Einstellungen"), QStringLiteral("Waehrung")),
+              QStringLiteral("USD"));
 }
 
 } // namespace

@@ -192,6 +192,33 @@ TEST_F(ProjectFileTest, TemperatureOverridesOfOtherFiles) {
     EXPECT_EQ(readBack().Temperature, q("100"));
     put("[Eingabe]\n");
     EXPECT_EQ(readBack().Temperature, q("20"));
+    // A project in imperial units means the same 20, 66 and 100 °C, shown in °F.
+    put("[Eingabe]\nEinheitDaten=1\n");
+    EXPECT_EQ(readBack().Temperature, q("68"));
+    put("[Eingabe]\nEinheitDaten=1\n[Umgebung]\nTemp60=1\n");
+    EXPECT_EQ(readBack().Temperature, q("151"));
+    put("[Eingabe]\nEinheitDaten=1\n[Umgebung]\nTalixTemp=1\n");
+    EXPECT_EQ(readBack().Temperature, q("212"));
+    put("[Eingabe]\nEinheitDaten=1\nTemperature=50\n");
+    EXPECT_EQ(readBack().Temperature, q("50"));
+}
+
+TEST_F(ProjectFileTest, ChosenAccessoriesRoundTripAndOlderFilesHaveNone) {
+    Project p = sample(QStringLiteral("1"), 0);
+    p.accessories = QStringList{q("Ausführung NC"), q("RZ33")};
+    ASSERT_TRUE(writeProject(path(), p));
+    EXPECT_EQ(readBack().accessories, p.accessories);
+    // A choice of none is kept as none.
+    p.accessories = QStringList{};
+    ASSERT_TRUE(writeProject(path(), p));
+    ASSERT_TRUE(readBack().accessories);
+    EXPECT_TRUE(readBack().accessories->isEmpty());
+    // A file without the keys keeps the proposed accessories; a count beyond any row's
+    // accessories is held to it.
+    put("[Fall]\nBewegung=Horizontal\n");
+    EXPECT_FALSE(readBack().accessories);
+    put("[Zubehoer]\nAnzahl=99999\nArtikel1=A\nArtikel30=Z\n");
+    EXPECT_EQ(readBack().accessories, QStringList{q("A")});
 }
 
 TEST_F(ProjectFileTest, DefaultsAndForeignFiles) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,30 @@ TEST_F(SettingsTest, CountryCodeRoundTripsThroughSettingsIni) {
     EXPECT_EQ(settings::readCountryCode(s), QStringLiteral("UK"));
     ASSERT_TRUE(settings::writeCountryCode(s, QStringLiteral("USA")));
     EXPECT_EQ(get("Settings.ini"), QByteArray("[Settings]\nLanguage=USA\n"));
+}
+
+TEST(Settings, TheFirstStartTakesTheCountryOfTheDesktopLanguage) {
+    for (const auto& [tag, country] :
+         {std::pair{"de-DE", "Germany"}, {"de_AT", "Germany"}, {"fr", "France"}, {"fr-CA", "France"},
+          {"en-US", "USA"}, {"en_GB", "UK"}, {"it-IT", "UK"}, {"C", "UK"}, {"en-US-POSIX", "UK"},
+          {"", "UK"}})
+        EXPECT_EQ(settings::countryOfLanguage(QString::fromLatin1(tag)), QString::fromLatin1(country))
+            << tag;
+}
+
+TEST_F(SettingsTest, FileDialogsStartInTheLastFolderOrTheDocuments) {
+    IniFile ini = settings::openSettingsIni(folder());
+    // Nothing remembered: the documents folder (or the home folder), never the program folder.
+    const QString first = settings::fileDialogFolder(ini);
+    EXPECT_TRUE(QFileInfo(first).isDir());
+    EXPECT_NE(QDir(first).canonicalPath(), QDir(programFolder()).canonicalPath());
+    QDir(folder()).mkdir(QStringLiteral("projects"));
+    const QString file = m_dir.filePath(QStringLiteral("projects/p.txt"));
+    ASSERT_TRUE(settings::rememberFileDialogFolder(ini, file));
+    EXPECT_EQ(settings::fileDialogFolder(ini), m_dir.filePath(QStringLiteral("projects")));
+    // A folder that is gone no longer counts.
+    QDir(m_dir.filePath(QStringLiteral("projects"))).removeRecursively();
+    EXPECT_EQ(settings::fileDialogFolder(ini), first);
 }
 
 TEST_F(SettingsTest, UnitSystemsFollowTheCountryUntilTheUserChooses) {

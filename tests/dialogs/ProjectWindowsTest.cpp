@@ -199,7 +199,39 @@ private slots:
         QCOMPARE(f.readString(QStringLiteral("Briefkopf"), QStringLiteral("RandObenA")), QStringLiteral("90"));
         QCOMPARE(f.readString(QStringLiteral("Briefkopf"), QStringLiteral("Holen")), QStringLiteral("no"));
         QVERIFY(!shellSettings().individualLetterhead);
-        QCOMPARE(m_messages.back(), TranslateKey(u"BriefkopfGespeichert"));
+        // Saved, and asked whether the prints use it from now on (not answered with Yes here).
+        QCOMPARE(m_messages, (QStringList{TranslateKey(u"BriefkopfGespeichert"),
+                                          TranslateKey(u"c_BriefkopfJetztVerwenden")}));
+    }
+
+    void letterheadSavedAndUsedFromNowOn() {
+        setMessageResponder([this](const QString& text, MsgKind kind, MsgButtons) {
+            m_messages << text;
+            return kind == MsgKind::Confirmation ? mbYes : mbOK;
+        });
+        Tbriefkopfform b;
+        edit(b, "bke5")->setText(QStringLiteral("Großstadt"));
+        b.save();
+        setMessageResponder([this](const QString& text, MsgKind, MsgButtons) {
+            m_messages << text;
+            return mbOK;
+        });
+        QVERIFY(shellSettings().individualLetterhead);
+        QCOMPARE(ini().readString(QStringLiteral("Briefkopf"), QStringLiteral("Holen")), QStringLiteral("yes"));
+        QCOMPARE(ini().readString(QStringLiteral("Briefkopf"), QStringLiteral("Ort")), QStringLiteral("Großstadt"));
+        QCOMPARE(m_messages.back(), TranslateKey(u"IndividualBriefkopfwirdverwendet"));
+    }
+
+    void letterheadFieldsShowTheirWholeText() {
+        Tbriefkopfform b;
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        for (const char* name : {"bke1", "bke3", "bke4", "bke5", "edEmail", "edInternet"}) {
+            QLineEdit* e = edit(b, name);
+            // Twenty characters of the field's font fit without scrolling.
+            const QString text = QStringLiteral("Großstadt Weißenfels").left(e->maxLength());
+            QVERIFY2(e->width() > e->fontMetrics().horizontalAdvance(text) + 8, name);
+        }
     }
 
     void letterheadSwitch() {

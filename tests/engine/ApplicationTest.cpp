@@ -12,6 +12,9 @@
 #include <limits>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,30 @@ TEST_F(Application, PreselectionGetsTheCallArguments) {
     EXPECT_TRUE(s.EnvDirt);
     EXPECT_FALSE(s.EnvSensing);
     EXPECT_TRUE(s.EnvPressureChamber);
+}
+
+TEST_F(Application, NothingOfAnotherCaseReachesTheNextCalculation) {
+    // Case 2 leaves a drive force, case 5 a torque and radii, case 3 a motor power; case 1
+    // takes none of them, and its state (which the limit functions search from) equals that of
+    // a new state after the same calculation.
+    CalcState fresh;
+    FakePreselector freshCatalogue{[&fresh](const qel::PreselectArgs&) { qel::resetCandidates(fresh); }};
+    qel::runApplication(fresh, case1Input(), freshCatalogue);
+    for (const auto& [id, values] : std::vector<std::pair<std::string, std::vector<double>>>{
+             {"2", {1, 800, 0, 0, 0}}, {"5", {1, 150, 0.4, 0.6, 0}}, {"3", {1, 2.5, 1.5, 40, 0}}}) {
+        ApplicationInput other = case1Input();
+        other.caseId = id;
+        other.values = values;
+        qel::runApplication(s, other, catalogue);
+        qel::runApplication(s, case1Input(), catalogue);
+        for (const auto& [name, field] : std::vector<std::pair<const char*, double CalcState::*>>{
+                 {"DriveForce", &CalcState::DriveForce}, {"DriveTorque", &CalcState::DriveTorque},
+                 {"MountRadius", &CalcState::MountRadius}, {"SpeedRadius", &CalcState::SpeedRadius},
+                 {"MotorPower", &CalcState::MotorPower}, {"StallFactor", &CalcState::StallFactor},
+                 {"ExtraEnergy", &CalcState::ExtraEnergy}, {"W2", &CalcState::W2},
+                 {"W3", &CalcState::W3}, {"Height", &CalcState::Height}})
+            EXPECT_EQ(fresh.*field, s.*field) << name << " after case " << id;
+    }
 }
 
 TEST_F(Application, UnknownCaseLeavesThePreviousCandidates) {

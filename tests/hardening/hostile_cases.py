@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Hostile program folders against qelcalc and libQellib.so.
+"""Hostile program folders against qelcalc, qelprog and libQellib.so.
 
-Each case lays out a scratch copy of the built program folder (the program copied, so that it
-finds its library and tables beside itself; everything else linked unless the case damages it),
-breaks one thing the way a damaged installation, a hostile file or a parallel user would, runs
-qelcalc and checks the sound outcome: a message that names what is wrong, a non-zero exit
-status, no hang, no crash, nothing lost.
+Each case lays out a scratch copy of the built program folder (the programs copied, so that they
+find their libraries and tables beside themselves; everything else linked unless the case
+damages it), breaks one thing the way a damaged installation, a hostile file or a parallel user
+would, runs qelcalc and checks the sound outcome: a message that names what is wrong, a non-zero
+exit status, no hang, no crash, nothing lost. A broken catalogue is a failure on every path: the
+same damage also runs through `qelcalc project` and the headless print of a stored project
+(`qelprog --print-pdf`, which calculates in the calculation window), and neither may print an
+offer.
 
     hostile_cases.py PROGRAM_DIR CASE      run one case (as CTest does)
     hostile_cases.py PROGRAM_DIR --list    the names of the cases
@@ -21,7 +24,28 @@ import time
 
 CALC = ["calc", "--case", "1", "--category", "0", "--mass1", "100", "--values", "1,0,0,0,0",
         "--cycles", "500"]
-TIMEOUT = 60  # seconds; a blocking read would end the case here
+TIMEOUT = 120  # seconds; a blocking read would end the case here
+
+# A stored project of the same calculation as CALC (case 1, recommendation group).
+PROJECT = """[Fall]
+Bewegung=Horizontal
+Masse=ohne Antriebskraft
+[Eingabe]
+EinheitDaten=0
+EinheitHub=0
+mmin=100
+J/m=1
+vD=1
+x=500
+n=1
+Temperature=20
+[Vorgabe]
+Gruppe=0
+NotStop=1
+Hub=Auto
+[Auswahl]
+Type=
+"""
 
 
 class Folder:
@@ -30,7 +54,11 @@ class Folder:
         self.dir = scratch
         shutil.copy2(os.path.join(program_dir, "qelcalc"), scratch)
         for name in os.listdir(program_dir):
-            if name in ("qelcalc", "data_stats"):
+            if name in ("qelcalc", "qelprog", "data_stats") or name.startswith("."):
+                continue
+            # Settings files are copied: the programs write to them.
+            if name.lower().endswith(".ini") and name != "aliases.ini":
+                shutil.copy2(os.path.join(program_dir, name), os.path.join(scratch, name))
                 continue
             os.symlink(os.path.join(program_dir, name), os.path.join(scratch, name))
 
@@ -52,6 +80,27 @@ class Folder:
         return subprocess.run([self.path("qelcalc"), *args], capture_output=True, text=True,
                               timeout=TIMEOUT)
 
+    def project(self):
+        path = self.path("projekt.txt")
+        with open(path, "w", encoding="utf-8") as p:
+            p.write(PROJECT)
+        return path
+
+    def run_project(self):
+        return self.run("project", self.project())
+
+    def run_print(self):
+        """The headless print of the stored project; returns the result and the PDF's path."""
+        qelprog = os.path.join(self.src, "qelprog")
+        if not os.path.exists(self.path("qelprog")):
+            shutil.copy2(qelprog, self.dir)
+        out = self.path("offer.pdf")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        r = subprocess.run([self.path("qelprog"), "--print-pdf", out, "--kind", "A",
+                            self.project()], capture_output=True, text=True, timeout=TIMEOUT,
+                           env=env)
+        return r, out
+
 
 def expect(cond, what, result=None):
     if not cond:
@@ -65,6 +114,22 @@ def expect_failure(result, *parts, status=4):
     expect(result.returncode == status, f"exit status {status} expected", result)
     for part in parts:
         expect(part.lower() in result.stderr.lower(), f"the message names {part!r}", result)
+
+
+def expect_failure_everywhere(f, *parts):
+    """The damage is a failure of `qelcalc calc`, `qelcalc project` and the headless print of a
+    stored project alike: each names it, none prints an offer."""
+    expect_failure(f.run(*CALC), *parts)
+    r = f.run_project()
+    expect_failure(r, *parts)
+    expect("row(s)" not in r.stdout and "******" not in r.stdout,
+           "qelcalc project prints no rows of a failed calculation", r)
+    r, pdf = f.run_print()
+    expect(r.returncode == 1, "the headless print fails", r)
+    for part in parts:
+        expect(part.lower() in r.stderr.lower(), f"the print's message names {part!r}", r)
+    expect("failed" in r.stderr, "the print says that the calculation failed", r)
+    expect(not os.path.exists(pdf), "no offer is printed", r)
 
 
 # --- the library itself ---------------------------------------------------------------------
@@ -87,42 +152,42 @@ def damaged_table(f):
     with open(path, "r+b") as t:  # random damage in the middle of the sealed image
         t.seek(size // 2)
         t.write(os.urandom(64))
-    expect_failure(f.run(*CALC), "Recommend")
+    expect_failure_everywhere(f, "Recommend")
 
 
 def missing_table(f):
     os.unlink(os.path.join(f.own("data_DBT"), "Recommend.qdt"))
-    expect_failure(f.run(*CALC), "Recommend")
+    expect_failure_everywhere(f, "Recommend")
 
 
 def swapped_table(f):
     tables = f.own("data_DBT")
     shutil.copy2(os.path.join(tables, "Adjust.qdt"), os.path.join(tables, "Recommend.qdt"))
-    expect_failure(f.run(*CALC), "Recommend")
+    expect_failure_everywhere(f, "Recommend")
 
 
 def missing_password_picture(f):
     os.unlink(os.path.join(f.own("security"), "Bitmap_1.bmp"))
-    expect_failure(f.run(*CALC), "password picture", "Bitmap_1.bmp")
+    expect_failure_everywhere(f, "password picture", "Bitmap_1.bmp")
 
 
 def password_picture_is_dev_zero(f):
     pictures = f.own("security")
     os.unlink(os.path.join(pictures, "Bitmap_1.bmp"))
     os.symlink("/dev/zero", os.path.join(pictures, "Bitmap_1.bmp"))
-    expect_failure(f.run(*CALC), "Bitmap_1.bmp", "not a regular file")
+    expect_failure_everywhere(f, "Bitmap_1.bmp", "not a regular file")
 
 
 def missing_alias_file(f):
     os.unlink(f.path("aliases.ini"))
-    expect_failure(f.run(*CALC), "aliases.ini", "is missing")
+    expect_failure_everywhere(f, "aliases.ini", "is missing")
 
 
 def alias_file_is_a_fifo(f):
     os.unlink(f.path("aliases.ini"))
     os.mkfifo(f.path("aliases.ini"))
     # Refused: a FIFO must not block the library.
-    expect_failure(f.run(*CALC), "aliases.ini", "not a regular file")
+    expect_failure_everywhere(f, "aliases.ini", "not a regular file")
 
 
 def model_table_is_a_fifo(f):
@@ -139,6 +204,33 @@ def intact_folder_succeeds(f):
     expect(r.returncode == 0 and r.stderr == "", "an intact folder calculates quietly", r)
     rows = re.search(r"error code 0, (\d+) row\(s\)", r.stdout)
     expect(rows is not None and int(rows.group(1)) > 0, "rows of the intact catalogue", r)
+    # The project and its print of the other paths succeed in an intact folder.
+    r = f.run_project()
+    rows = re.search(r"error code 0, (\d+) row\(s\)", r.stdout)
+    expect(r.returncode == 0 and rows is not None and int(rows.group(1)) > 0,
+           "the stored project calculates", r)
+    r, pdf = f.run_print()
+    expect(r.returncode == 0 and os.path.getsize(pdf) > 0, "the stored project prints", r)
+
+
+def hostile_currency(text):
+    """A currency setting that would change a statement or a format if it were pasted in."""
+    def case(f):
+        settings = f.path("QELBEREC.INI")
+        with open(settings, encoding="utf-8", errors="surrogateescape") as s:
+            content = s.read()
+        content = re.sub(r"(?im)^Waehrung=.*$", lambda m: "Waehrung=" + text, content, count=1)
+        with open(settings, "w", encoding="utf-8", errors="surrogateescape") as s:
+            s.write(content)
+        r = f.run(*CALC, "--currency", text)
+        expect(r.returncode == 4 and r.stderr.strip(), "qelcalc calc refuses the currency", r)
+        r = f.run_project()
+        expect(r.returncode == 4 and "failed" in r.stderr, "qelcalc project fails", r)
+        expect("row(s)" not in r.stdout, "qelcalc project prints no rows", r)
+        r, pdf = f.run_print()
+        expect(r.returncode == 1 and "failed" in r.stderr, "the headless print fails", r)
+        expect(not os.path.exists(pdf), "no offer is printed", r)
+    return case
 
 
 # --- usage statistics -----------------------------------------------------------------------
@@ -203,6 +295,87 @@ def stats_file_is_a_fifo(f):
     expect_failure(f.run("stats", "7", "0", "3"), "statsosa.xml", "not a regular file")
 
 
+# --- hostile inputs and messages -------------------------------------------------------------
+
+def project_with(f, name="projekt.txt", **inputs):
+    """The stored project with some of its [Eingabe] values replaced."""
+    text = PROJECT
+    for key, value in inputs.items():
+        text = re.sub(rf"(?m)^{key}=.*$", lambda m: f"{key}={value}", text, count=1)
+    path = f.path(name)
+    with open(path, "w", encoding="utf-8") as p:
+        p.write(text)
+    return path
+
+
+def invalid_numbers_are_refused(f):
+    """NaN, infinities, negative numbers and strokes per hour below one become no calculation
+    on any path: each gets the complaint of its input."""
+    for key, value, words in [("x", "0.4", "cycles"), ("x", "1e-300", "cycles"),
+                              ("x", "nan", "cycles"), ("x", "inf", "cycles"),
+                              ("x", "-3", "cycles"), ("mmin", "nan", "mass"),
+                              ("mmin", "-inf", "mass"), ("mmin", "-5", "mass"),
+                              ("vD", "nan", "speed"), ("vD", "-1", "speed")]:
+        r = f.run("project", project_with(f, **{key: value}))
+        expect(r.returncode == 1 and "not complete" in r.stderr, f"{key}={value} is refused", r)
+        expect(words in r.stderr.lower(), f"the complaint of {key}={value} names the {words}", r)
+        expect("******" not in r.stderr, "complaints in words, not the missing-text mark", r)
+        expect("row(s)" not in r.stdout, "no rows", r)
+    # qelcalc calc hands its numbers to the library, which refuses what is not finite.
+    for option, value in [("--mass1", "nan"), ("--mass2", "inf"), ("--stroke", "nan")]:
+        args = list(CALC)
+        if option in args:
+            args[args.index(option) + 1] = value
+        else:
+            args += [option, value]
+        r = f.run(*args)
+        expect(r.returncode == 4 and "not a finite number" in r.stderr and " 0 row(s)" in r.stdout,
+               f"qelcalc calc refuses {option} {value}", r)
+
+
+def percent_codes_in_the_file_name(f):
+    path = project_with(f, name="p%1%2%3.txt")
+    r = f.run("project", path)
+    expect(r.returncode == 0, "the project calculates", r)
+    header = r.stdout.splitlines()[0]
+    expect(header.startswith(f"project {path}: case 1, category 0, "), "the header names the "
+           "file as it is", r)
+
+
+def print_of_a_file_that_names_no_case(f):
+    path = f.path("keinfall.txt")
+    with open(path, "w", encoding="utf-8") as p:
+        p.write("[Fall]\nBewegung=Horizontal\nMasse=Unbekannt\n")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    shutil.copy2(os.path.join(f.src, "qelprog"), f.dir)
+    out = f.path("none.pdf")
+    r = subprocess.run([f.path("qelprog"), "--print-pdf", out, "--kind", "A", path],
+                       capture_output=True, text=True, timeout=TIMEOUT, env=env)
+    expect(r.returncode == 1 and "names no case" in r.stderr and "keinfall.txt" in r.stderr,
+           "the print says that the file names no case", r)
+    expect(not os.path.exists(out), "nothing is printed", r)
+
+
+def letterhead_logo_is_a_fifo(f):
+    """A FIFO as the letterhead picture: the print neither hangs nor loses the picture silently."""
+    fifo = f.path("logo.png")
+    os.mkfifo(fifo)
+    settings = f.path("QELBEREC.INI")
+    with open(settings, encoding="utf-8", errors="surrogateescape") as s:
+        content = s.read()
+    section = re.search(r"(?ims)^\[BriefkopfBild\]\s*$.*?^Datei=.*?$", content)
+    expect(section is not None, "the shipped settings name a letterhead picture")
+    content = (content[:section.start()] +
+               re.sub(r"(?m)^Datei=.*$", lambda m: "Datei=" + fifo, section.group(0)) +
+               content[section.end():])
+    with open(settings, "w", encoding="utf-8", errors="surrogateescape") as s:
+        s.write(content)
+    r, pdf = f.run_print()
+    expect(r.returncode == 0 and os.path.getsize(pdf) > 0, "the offer is printed", r)
+    expect("logo.png" in r.stderr and "not a regular file" in r.stderr,
+           "the refused picture is named", r)
+
+
 CASES = {
     "truncated_library_100kB": truncated_library(100 * 1024),
     "truncated_library_1kB": truncated_library(1024),
@@ -215,11 +388,17 @@ CASES = {
     "alias_file_is_a_fifo": alias_file_is_a_fifo,
     "model_table_is_a_fifo": model_table_is_a_fifo,
     "intact_folder_succeeds": intact_folder_succeeds,
+    "currency_with_sql": hostile_currency("'; DROP TABLE x;--"),
+    "currency_with_format_codes": hostile_currency("%s%n%x"),
     "statistics_parallel_writers": parallel_writers,
     "statistics_stale_temporary": stale_temporary_is_removed,
     "statistics_count_at_its_limit": refused_count("9223372036854775807"),
     "statistics_negative_count": refused_count("-5"),
     "statistics_file_is_a_fifo": stats_file_is_a_fifo,
+    "invalid_numbers_are_refused": invalid_numbers_are_refused,
+    "percent_codes_in_the_file_name": percent_codes_in_the_file_name,
+    "print_of_a_file_that_names_no_case": print_of_a_file_that_names_no_case,
+    "letterhead_logo_is_a_fifo": letterhead_logo_is_a_fifo,
 }
 
 

@@ -68,7 +68,10 @@ private slots:
     void standardModeKeepsTheMastersReadOnlyAndOffersNew() {
         const int germanRows = int(rowsByKey(m_access, "Germany").size());
         runEditor(QStringLiteral("standard"), QStringLiteral("Germany"), [&](QDialog* w) {
-            QCOMPARE(w->windowTitle(), QStringLiteral("Language Management"));
+            // The window speaks the language of the country the program runs in.
+            QCOMPARE(w->windowTitle(), QStringLiteral("Sprachenverwaltung"));
+            QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("btnPostCountry"))->text(),
+                     QStringLiteral("Speichern"));
             choose(w, "cbEditCountry", QStringLiteral("UK"));
             QVERIFY(shown(w, "lblReadOnly"));
             QVERIFY(!shown(w, "btnEdit"));
@@ -148,10 +151,10 @@ private slots:
                             ->findData(QStringLiteral("Poland")) >= 0);
             });
         QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages[1], QStringLiteral(
-            "A new language database table 'Qellang_Poland' has been created and is ready for "
-            "editing.\n\nPlease select the charset and enter the name of the target language at "
-            "first."));
+        // In the language of the program's country (German here).
+        QCOMPARE(messages[1], QString::fromUtf8(
+            "Die neue Sprachtabelle „Qellang_Poland“ ist angelegt und kann bearbeitet werden.\n\n"
+            "Bitte wählen Sie zuerst den Zeichensatz und geben Sie den Namen der Zielsprache ein."));
         const auto german = rowsByKey(m_access, "Germany");
         const auto polish = rowsByKey(m_access, "Poland");
         QCOMPARE(polish.size(), german.size());
@@ -203,6 +206,29 @@ private slots:
         });
         QCOMPARE(rowsByKey(m_access, "France").at(key).text,
                  std::string("Quitter l'amortisseur"));
+    }
+
+    // A changed text is written when Store is pressed (or the window closes), not only when
+    // Enter is pressed or another row is chosen.
+    void storeWritesTheChangedText() {
+        const std::string key = "c_Beenden";
+        runEditor(QStringLiteral("standard"), QStringLiteral("France"), [&](QDialog* w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Gestion des langues"));
+            choose(w, "cbEditCountry", QStringLiteral("France"));
+            w->findChild<QPushButton*>(QStringLiteral("btnEdit"))->click();
+            goToKey(w, key);
+            auto* edit = w->findChild<QPlainTextEdit*>(QStringLiteral("dbeEditText"));
+            edit->setFocus();
+            edit->selectAll();
+            edit->insertPlainText(QStringLiteral("Fermer"));
+            w->findChild<QPushButton*>(QStringLiteral("btnPostCountry"))->click();
+            QCOMPARE(rowsByKey(m_access, "France").at(key).text, std::string("Fermer"));
+            // A change left in the field is written when the window closes.
+            edit->selectAll();
+            edit->insertPlainText(QStringLiteral("Quitter"));
+            w->reject();
+        });
+        QCOMPARE(rowsByKey(m_access, "France").at(key).text, std::string("Quitter"));
     }
 
     void internGridEditsInsertsAndDeletesReachEveryTable() {
@@ -274,7 +300,7 @@ private slots:
                 w->findChild<QAction*>(QStringLiteral("miUpdateCheck"))->trigger();
             });
         QCOMPARE(messages.size(), 2);
-        QVERIFY(messages[0].startsWith(QStringLiteral("Are you sure to let the program check")));
+        QVERIFY(messages[0].startsWith(QStringLiteral("Soll das Programm die Einträge")));
         QVERIFY2(messages[1].contains(QStringLiteral(
                      "Qellang_France: 1 inserted units or signs; 5 inserted variables which have "
                      "still to be translated; 0 updated internal information on existing "

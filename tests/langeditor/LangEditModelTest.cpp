@@ -306,6 +306,37 @@ TEST_F(EditorTables, ARefusedOrInterruptedWriteLeavesTheTableAsItWas) {
     EXPECT_EQ(rowsByKey(access, "France").at(fr.rows().at(0).key).text, fr.rows().at(0).text);
 }
 
+TEST_F(EditorTables, TextsAndTablesBeyondWhatTheReaderOpensAreRefused) {
+    LanguageTable fr(access, "France");
+    fr.load();
+    const std::string path = access.folder + "/Qellang_France.qdt";
+    const auto before = fileBytes(path);
+    // One text of 70 MiB: refused before anything is written.
+    try {
+        fr.saveText(fr.rows().at(0).key, std::string(size_t{70} << 20, 'x'));
+        ADD_FAILURE() << "a text of 70 MiB was accepted";
+    } catch (const dbc::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("MiB"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fileBytes(path), before);
+
+    // Texts each short enough, together more than a table may hold: the write that would
+    // grow the table beyond it is refused, and the table still opens.
+    bool refused = false;
+    for (size_t row = 0; row < 8 && !refused; ++row) {
+        try {
+            fr.saveText(fr.rows().at(row).key, std::string(kMaxTextBytes, char('a' + row)));
+        } catch (const dbc::DbError& e) {
+            refused = true;
+            EXPECT_NE(std::string(e.what()).find("64 MiB"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_LE(fs::file_size(path), std::uintmax_t{64} << 20);
+    LanguageTable again(access, "France");
+    EXPECT_NO_THROW(again.load());
+}
+
 TEST_F(EditorTables, AWriteInAReadOnlyFolderIsRefused) {
     LanguageTable fr(access, "France");
     fr.load();

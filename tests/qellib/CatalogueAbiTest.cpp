@@ -97,13 +97,65 @@ TEST_F(CatalogueAbi, AFailedCalculationLeavesNoRowsForLimitsOrAccessories) {
     Call failed(20);
     run(unknown, failed, 19);
     EXPECT_EQ(1, failed.error);
-    EXPECT_EQ(kIntMark, failed.count); // the caller's count stays as it was
+    EXPECT_EQ(0, failed.count); // an out-parameter: no rows
     EXPECT_EQ("unknown case identifier \"6.3\"", qel::utf::toUtf8(api.QelgetLastFailure()));
     lower = upper = kMark;
     api.Qellimits(1, &lower, &upper);
     EXPECT_EQ(0, lower);
     EXPECT_EQ(0, upper);
     EXPECT_EQ(0, accessoryRows(api));
+}
+
+// The five limit answers of every row of the last calculation.
+std::vector<double> allLimits(const qelload::QellibApi& api, int rows) {
+    std::vector<double> out;
+    for (int row = 1; row <= rows; ++row) {
+        double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+        api.Qellimits(row, &a, &b);
+        api.Qellimits2(row, &c, &d);
+        api.Qellimitsx(row, &e);
+        api.QellimitsF(row, &f);
+        api.QellimitsM(row, &g);
+        out.insert(out.end(), {a, b, c, d, e, f, g});
+    }
+    return out;
+}
+
+TEST_F(CatalogueAbi, LimitsAnswerFromTheLastCaseAloneWhateverRanBefore) {
+    // Cases that leave a drive force, a torque with its radii, a height or a motor power
+    // behind, each followed by cases that take none of them.
+    const auto make = [](const char16_t* id, std::vector<double> values, double mass = 100) {
+        Inputs in = fullResult();
+        in.caseId = id;
+        in.values = std::move(values);
+        in.mass1 = mass;
+        return in;
+    };
+    const std::vector<Inputs> before = {
+        make(u"2", {1, 800, 0, 0, 0}),
+        make(u"5", {1, 150, 0.4, 0.6, 0}, 20),
+        make(u"6", {0.3, 0, 0, 0, 0}),
+        make(u"3", {1, 2.5, 1.5, 0, 0}),
+    };
+    const std::vector<Inputs> measured = {make(u"1", {1, 0, 0, 0, 0}),
+                                          make(u"4", {1, 0.2, 0, 0, 0})};
+    const qelload::QellibApi& api = loader->api();
+    for (const Inputs& m : measured) {
+        Call alone(20);
+        run(m, alone, 19);
+        ASSERT_EQ(0, alone.error);
+        ASSERT_GE(alone.count, 1);
+        const std::vector<double> expected = allLimits(api, alone.count);
+        for (const Inputs& b : before) {
+            Call first(20), again(20);
+            run(b, first, 19);
+            run(m, again, 19);
+            ASSERT_EQ(alone.count, again.count);
+            EXPECT_EQ(expected, allLimits(api, again.count))
+                << "case " << qel::utf::toUtf8(m.caseId.c_str()) << " after case "
+                << qel::utf::toUtf8(b.caseId.c_str());
+        }
+    }
 }
 
 TEST_F(CatalogueAbi, HighestIndexAtInt32MaxIsAnArrayOfThatSize) {

@@ -21,6 +21,11 @@ using namespace qeltest;
 
 const std::string kLibrary = std::string(QEL_PROGRAM_DIR) + "/libQellib.so";
 
+// The test program's folder holds no catalogue: a calculation that reaches the preselection
+// reports that the catalogue cannot be read (error code 3) and still returns the given-stroke
+// row.
+constexpr int32_t kNoCatalogue = 3;
+
 class QellibAbi : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -48,7 +53,8 @@ qelload::QellibLoader* QellibAbi::loader = nullptr;
 TEST_F(QellibAbi, GivenStrokeRowThroughTheCInterface) {
     Call c(12);
     run(Inputs{}, c, 11);
-    EXPECT_EQ(0, c.error);
+    EXPECT_EQ(kNoCatalogue, c.error);
+    EXPECT_NE("", qel::utf::toUtf8(loader->api().QelgetLastFailure()));
     ASSERT_EQ(1, c.count);
     EXPECT_EQ("note__00", qel::utf::toUtf8(c.article[0]));
     EXPECT_EQ("note__00a", qel::utf::toUtf8(c.notes[0]));
@@ -66,13 +72,13 @@ TEST_F(QellibAbi, GivenStrokeRowThroughTheCInterface) {
     EXPECT_TRUE(c.untouchedFrom(1));
 }
 
-TEST_F(QellibAbi, UnknownCaseLeavesCountAndArrays) {
+TEST_F(QellibAbi, UnknownCaseWritesCountZeroAndLeavesTheArrays) {
     Inputs in;
     in.caseId = u"6.3";
     Call c(12);
     run(in, c, 11);
     EXPECT_EQ(1, c.error);
-    EXPECT_EQ(kIntMark, c.count);
+    EXPECT_EQ(0, c.count); // an out-parameter is written: no rows
     EXPECT_TRUE(c.untouchedFrom(0));
 }
 
@@ -80,7 +86,7 @@ TEST_F(QellibAbi, ShorterArraysAreHonoured) {
     // No room at all: nothing is written, the count says so.
     Call none(0);
     run(Inputs{}, none, -1);
-    EXPECT_EQ(0, none.error);
+    EXPECT_EQ(kNoCatalogue, none.error);
     EXPECT_EQ(0, none.count);
     EXPECT_TRUE(none.untouchedFrom(0));
 
@@ -113,7 +119,7 @@ TEST_F(QellibAbi, MissingPointersDoNotCrash) {
         11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr,
         11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr, 11, nullptr,
         11, &error);
-    EXPECT_EQ(0, error);
+    EXPECT_EQ(kNoCatalogue, error);
     EXPECT_EQ(0, count);
 }
 
@@ -130,7 +136,7 @@ TEST_F(QellibAbi, OnlyTheFiveCaseInputsAreRead) {
         c.angle.data(), 11, c.stroke.data(), 11, c.weMin.data(), 11, c.weMax.data(), 11,
         c.price.data(), 11, c.priceWeb.data(), 11, c.notes.data(), 11, c.picture.data(), 11,
         c.spare.data(), 11, c.category.data(), 11, &c.error);
-    EXPECT_EQ(0, c.error);
+    EXPECT_EQ(kNoCatalogue, c.error);
     EXPECT_EQ(1, c.count);
     EXPECT_DOUBLE_EQ(49.05, c.W1[0]);
 }
@@ -166,18 +172,18 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 const HostileRow kHostileRows[] = {
     {"zeroAbsorbers", 0, 10, 50, 20, 0.5, 3},
-    {"negativeAbsorbers", -3, 10, 50, 20, 0.5, 0},
+    {"negativeAbsorbers", -3, 10, 50, 20, 0.5, kNoCatalogue},
     {"negativeDropHeight", 1, 10, 50, 20, -100, 3},
     {"hugeMass", 1, 1e308, 50, 20, 0.5, 3},
-    {"hugeStroke", 1, 10, 1e308, 20, 0.5, 0},
+    {"hugeStroke", 1, 10, 1e308, 20, 0.5, kNoCatalogue},
     {"tinyStroke", 1, 10, 1e-320, 20, 0.5, 3},
-    {"negativeStroke", 1, 10, -50, 20, 0.5, 0},
+    {"negativeStroke", 1, 10, -50, 20, 0.5, kNoCatalogue},
     {"nanMass", 1, kNaN, 50, 20, 0.5, 2},
     {"infMass", 1, kInf, 50, 20, 0.5, 2},
     {"nanStroke", 1, 10, kNaN, 20, 0.5, 2},
     {"infTemperature", 1, 10, 50, -kInf, 0.5, 2},
     {"nanHeight", 1, 10, 50, 20, kNaN, 2},
-    {"zeroMass", 1, 0, 50, 20, 0.5, 0},
+    {"zeroMass", 1, 0, 50, 20, 0.5, kNoCatalogue},
 };
 
 void PrintTo(const HostileRow& row, std::ostream* os) { *os << row.name; }
@@ -199,7 +205,7 @@ TEST_P(HostileInputs, ComeBackAsErrorCodesWithFiniteRows) {
         << "the library left floating-point flags behind";
     EXPECT_EQ(row.expectedError, c.error);
     if (row.expectedError == 2) {
-        EXPECT_EQ(kIntMark, c.count);
+        EXPECT_EQ(0, c.count);
     } else {
         ASSERT_GE(c.count, 0);
         ASSERT_LE(c.count, 1);

@@ -13,6 +13,7 @@
 
 #include "QelAbiLists.hpp"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -37,7 +38,7 @@ public:
     void step() {
         switch (between(0, 9)) {
         case 0: case 1: case 2: case 3: application(); break;
-        case 4: limits(); break;
+        case 4: if (chance(0.5)) limits(); else stops(); break;
         case 5: accessories(); break;
         case 6: strokes(); break;
         case 7: orders(); break;
@@ -155,6 +156,32 @@ private:
         });
         if (!std::isfinite(a) || !std::isfinite(b))
             fail("a limit answer is not finite");
+    }
+
+    // The stop of a row: never past the highest index, only finite values, nothing on refusal.
+    void stops() {
+        const int32_t row = chance(0.8) ? between(0, m_rows + 1) : between(-5, 100000);
+        const int32_t h = chance(0.1) ? between(-3, 1) : chance(0.05) ? 9999 + between(0, 2) : between(1, 300);
+        const size_t cells = size_t(std::max(h, 0)) + 1 + kGuard;
+        std::vector<std::vector<double>> a(5, std::vector<double>(cells, kMark));
+        QelStopFigures f{};
+        int32_t rc = -1;
+        QelStopFigures* figures = chance(0.8) ? &f : nullptr; // drawn outside the checked call
+        call([&] {
+            rc = m_api.QelstopCurves(row, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
+                                     a[4].data(), h, figures);
+        });
+        for (const auto& column : a) {
+            for (size_t i = rc == 0 ? size_t(h) + 1 : 0; i < cells; ++i)
+                if (column[i] != kMark)
+                    fail("the stop curves were written beyond the highest index or on a refusal");
+            if (rc == 0)
+                for (int32_t i = 0; i <= h; ++i)
+                    if (!std::isfinite(column[size_t(i)]))
+                        fail("a stop curve holds a value that is not finite");
+        }
+        if (rc != 0 && *m_api.QelgetLastFailure() == u'\0')
+            fail("a refused stop without a failure text");
     }
 
     void accessories() {

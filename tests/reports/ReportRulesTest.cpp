@@ -11,12 +11,15 @@
 #include "bridge/ProductGroup.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace reports;
 
@@ -168,6 +171,22 @@ TEST_F(ReportTest, LetterheadPictureThatCannotBeLoadedIsLeftOut) {
         EXPECT_EQ(f->rect.height(), std::round(40 * kGeometry.vertical()));
     }
     EXPECT_TRUE(shown(r.pages[1], "QRpg2iBriefkopf"));
+}
+
+TEST_F(ReportTest, LetterheadPictureThatIsAFifoIsRefusedWithoutBlockingAndNamed) {
+    QTemporaryDir dir;
+    ReportInput in = sampleInput();
+    in.logo = {QStringLiteral("logo.png"), QStringLiteral("10"), QStringLiteral("5"),
+               QStringLiteral("120"), QStringLiteral("40")};
+    in.logoPath = dir.filePath(QStringLiteral("logo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(in.logoPath).constData(), 0644), 0);
+    EXPECT_FALSE(shown(build2PageReport(in, kGeometry).pages[0], "qrpg1iBriefkopf"));
+    const QString problem = letterheadPictureProblem(in);
+    EXPECT_TRUE(problem.contains(in.logoPath)) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("not a regular file"))) << problem.toStdString();
+    // No picture named: nothing to say.
+    in.logoPath.clear();
+    EXPECT_TRUE(letterheadPictureProblem(in).isEmpty());
 }
 
 // ---- the type line ----

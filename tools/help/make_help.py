@@ -67,8 +67,8 @@ def case_table(texts):
             out.append("<tr>")
             for number, picture, label in cases[start:start + 3]:
                 caption = texts[(label + ".Caption").lower()]
-                out.append('<td valign="top" width="200"><img src="../../pictures/%s.jpg" '
-                           'height="90"><br><b>%s</b> %s</td>'
+                out.append('<td valign="top" width="260"><img src="../../pictures/%s.jpg" '
+                           'height="150"><br><b>%s</b> %s</td>'
                            % (picture, number, html.escape(caption)))
             out.append("</tr>")
         out.append("</table>")

@@ -7,8 +7,11 @@
 #include "bridge/EngineCall.hpp"
 #include "bridge/ProjectArguments.hpp"
 #include "bridge/Results.hpp"
+#include "core/LibraryBinder.hpp"
+#include "core/ProgramFolder.hpp"
 #include "core/ProjectFile.hpp"
 #include "core/Settings.hpp"
+#include "core/Translations.hpp"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -43,6 +46,32 @@ constexpr Column kColumns[] = {
     {"price", &bridge::ResultRow::price},
 };
 
+// The English texts of the window's complaints, from the translation table of the program
+// folder; without them every complaint would read as the missing-text mark. When the table
+// cannot be read the complaints name their keys.
+void loadComplaintTexts() {
+    LanguageService service(programFolder());
+    QStringList keys, texts;
+    QString error;
+    if (service.bind(&error) && service.language(QStringLiteral("UK"), &keys, &texts) == 0 &&
+        !keys.isEmpty()) {
+        currentTranslations().assign(keys, texts);
+    } else {
+        if (error.isEmpty())
+            error = service.lastFailure();
+        std::fprintf(stderr, "qelcalc: the texts of the complaints cannot be read (%s); their "
+                             "keys are shown\n",
+                     error.toLocal8Bit().constData());
+        const QStringList own = {QStringLiteral("warnungm"), QStringLiteral("warnungm2"),
+                                 QStringLiteral("warnungv"), QStringLiteral("warnungx"),
+                                 QStringLiteral("warnungn"), QStringLiteral("warnungh"),
+                                 QStringLiteral("warnungr"), QStringLiteral("warnungl"),
+                                 QStringLiteral("warnungb")};
+        currentTranslations().assign(own, own);
+    }
+    service.release();
+}
+
 } // namespace
 
 namespace {
@@ -72,6 +101,9 @@ ProjectOutput calculateProject(const qelload::QellibApi& api, const ProjectOptio
     const QString currency = settings::readPreferences(settings::openQelberec()).currency;
     bridge::ProjectCalculation c = bridge::projectCalculation(p, currency, separator);
     if (!c.inputs.checkMessages().isEmpty()) {
+        // The complaints in words, as the window shows them.
+        loadComplaintTexts();
+        c = bridge::projectCalculation(p, currency, separator);
         QString complaints = c.inputs.checkMessages();
         complaints.replace(QChar(13), QChar(10));
         return message(QStringLiteral("the inputs are not complete:\n") + complaints.trimmed());
@@ -82,6 +114,23 @@ ProjectOutput calculateProject(const qelload::QellibApi& api, const ProjectOptio
     const bridge::EngineAnswer answer = bridge::runCalculation(api, c.arguments, p.DataUnit, table);
     const bridge::ResultListFill fill = bridge::fillResultList(table, c.groupCode);
     const int typeIndex = static_cast<int>(fill.entries.indexOf(p.Type));
+    if (answer.failed()) {
+        // A failure is no answer: no rows, no offer, and a status that says so (4 for a
+        // failure of the library, 1 for an input no calculation takes).
+        if (o.json) {
+            QJsonObject doc;
+            doc[QStringLiteral("file")] = path;
+            doc[QStringLiteral("case")] = c.caseId;
+            doc[QStringLiteral("error")] = answer.error;
+            doc[QStringLiteral("failure")] = answer.failure;
+            doc[QStringLiteral("rows")] = QJsonArray();
+            result.out = QJsonDocument(doc).toJson(QJsonDocument::Indented).toStdString();
+        }
+        result.err += "qelcalc: \"" + o.file + "\": the calculation failed: " +
+                      answer.failure.toLocal8Bit().toStdString() + "\n";
+        result.status = answer.error != 0 ? 4 : 1;
+        return result;
+    }
 
     if (o.json) {
         QJsonObject doc;
@@ -107,13 +156,11 @@ ProjectOutput calculateProject(const qelload::QellibApi& api, const ProjectOptio
         return result;
     }
 
+    // One substitution pass: a "%1" in the file name or the environment stays as it is.
     printLine(QStringLiteral("project %1: case %2, category %3, environment %4: error code %5, "
                              "%6 row(s)")
-                  .arg(path, c.caseId)
-                  .arg(c.groupCode)
-                  .arg(c.arguments.environment)
-                  .arg(answer.error)
-                  .arg(fill.entries.size()));
+                  .arg(path, c.caseId, QString::number(c.groupCode), c.arguments.environment,
+                       QString::number(answer.error), QString::number(fill.entries.size())));
     QString header = QStringLiteral("%1").arg(QStringLiteral("article"), -20);
     for (const Column& col : kColumns)
         header += QStringLiteral(" %1").arg(QString::fromLatin1(col.key), 13);
@@ -127,7 +174,7 @@ ProjectOutput calculateProject(const qelload::QellibApi& api, const ProjectOptio
         printLine(line);
     }
     if (!p.Type.isEmpty())
-        printLine(typeIndex >= 0 ? QStringLiteral("stored type %1: row %2 (*)").arg(p.Type).arg(typeIndex + 1)
+        printLine(typeIndex >= 0 ? QStringLiteral("stored type %1: row %2 (*)").arg(p.Type, QString::number(typeIndex + 1))
                                  : QStringLiteral("stored type %1: not in the list").arg(p.Type));
     return result;
 }

@@ -7,6 +7,8 @@
 #include "Sizing.hpp"
 #include "ProjectCommand.hpp"
 #include "QellibLoader.hpp"
+#include "ResultCsv.hpp"
+#include "StopCall.hpp"
 #include "Utf16.hpp"
 
 #include <sys/stat.h>
@@ -39,8 +41,10 @@ const char* const kUsage =
     "               [--absorbers N] [--angular 0|1] [--hit-mode N] [--order N]\n"
     "               [--mass1 KG] [--mass2 KG] [--stroke MM] [--temperature C]\n"
     "               [--values v0,v1,v2,v3,v4] [--limits] [--accessories [--edition N]]\n"
-    "               [--json]\n"
+    "               [--curves] [--json | --csv]\n"
     "               --accessories also lists the accessories of every row\n"
+    "               --curves adds the stop of every row: F(s), v, a and t over the stroke\n"
+    "               --csv prints the result list as CSV (SI units in the header)\n"
     "  qelcalc strokes --category N [--column NAME] [--json]\n"
     "                        \"Auto\" and the strokes of a product group (stroke_nominal,\n"
     "                        stroke_inchnom, thread)\n"
@@ -151,6 +155,8 @@ struct CalcOptions {
     bool json = false;
     bool limits = false;
     bool accessories = false;
+    bool curves = false;
+    bool csv = false;
     int edition = 1;
 };
 
@@ -169,6 +175,14 @@ CalcOptions parseCalc(int argc, char** argv) {
         }
         if (opt == "--accessories") {
             o.accessories = true;
+            continue;
+        }
+        if (opt == "--curves") {
+            o.curves = true;
+            continue;
+        }
+        if (opt == "--csv") {
+            o.csv = true;
             continue;
         }
         if (opt.rfind("--", 0) != 0)
@@ -201,6 +215,10 @@ CalcOptions parseCalc(int argc, char** argv) {
         throw UsageError("calc needs --category");
     if (!o.env)
         o.env = *o.category == 3 ? "0300011" : "0000011";
+    if (o.csv && o.json)
+        throw UsageError("--csv and --json exclude each other");
+    if (o.csv && (o.curves || o.limits || o.accessories))
+        throw UsageError("--csv prints the result list alone (no --curves, --limits, --accessories)");
     return o;
 }
 
@@ -263,12 +281,13 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
         r.stroke, high, r.weMin, high, r.weMax, high, r.price, high, r.priceWeb, high, r.notes,
         high, r.picture, high, r.spare, high, r.category, high, &r.error);
     const int rows = r.count < 0 ? 0 : (r.count > kRows ? kRows : r.count);
-    const std::string reason = qelcalc::noFitText(qelcalc::askNoFit(api));
     // Why the calculation failed, or why the catalogue could not be read (a broken catalogue
     // must not look like "nothing fits").
     std::string failure = qelcalc::lastFailure(api);
     if (failure.empty() && r.error != 0)
         failure = "the library reported error code " + std::to_string(r.error);
+    const std::string reason = r.error != 0 ? "the calculation failed: " + failure
+                                            : qelcalc::noFitText(qelcalc::askNoFit(api));
     const std::vector<qelcalc::RowAccessories> accessories =
         o.accessories ? qelcalc::askAccessories(api, rows, o.edition, o.currency)
                       : std::vector<qelcalc::RowAccessories>{};
@@ -282,6 +301,11 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
             std::fprintf(stderr, "qelcalc: %s\n", failure.c_str());
         return qelcalc::kExitLibraryFailure;
     };
+    // The stops right after the calculation, before anything else asks the library.
+    std::vector<qelresults::StopAnswer> stops;
+    if (o.curves)
+        for (int i = 0; i < rows; ++i)
+            stops.push_back(qelresults::askStop(api, i + 1));
     // The sizing guidance: asked after everything above, since the margins run limit searches.
     const qelcalc::Guidance guidance = qelcalc::askGuidance(api, rows, true);
     std::vector<std::string> articles;
@@ -324,6 +348,36 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
         {"stroke", r.stroke}, {"we_min", r.weMin},    {"we_max", r.weMax},
         {"price", r.price},   {"price_web", r.priceWeb},
     };
+
+    if (o.csv) {
+        std::vector<qelresults::CsvRow> list;
+        for (int i = 0; i < rows; ++i) {
+            qelresults::CsvRow row;
+            row.designation = text(r.article[i]);
+            row.W1 = r.W1[i];
+            row.W2 = r.W2[i];
+            row.W3 = r.W3[i];
+            row.util = r.util[i];
+            row.W4 = r.W4[i];
+            row.utilHour = r.utilHour[i];
+            row.impactSpeed = r.vD[i];
+            row.effectiveMass = r.me[i];
+            row.supportForce = r.support[i];
+            row.decelTime = r.decelTime[i];
+            row.deceleration = r.decel[i];
+            row.angle = r.angle[i];
+            row.stroke = r.stroke[i];
+            row.weMin = r.weMin[i];
+            row.weMax = r.weMax[i];
+            row.price = r.price[i];
+            row.priceWeb = r.priceWeb[i];
+            row.category = r.category[i] == INT32_MIN ? -1 : r.category[i];
+            row.notes = text(r.notes[i]);
+            list.push_back(std::move(row));
+        }
+        std::fputs(qelresults::resultCsv(list, *o.category, o.currency).c_str(), stdout);
+        return finish();
+    }
 
     if (o.json || jsonOut) {
         std::string out = "{\n  \"case\": " + jsonText(o.caseId) +
@@ -380,6 +434,14 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                     first = false;
                 }
                 out += "}";
+            }
+            if (o.curves) {
+                const qelresults::StopAnswer& stop = stops[static_cast<size_t>(i)];
+                if (stop.ok)
+                    out += ", \"curves\": " + qelresults::stopCurvesJson(stop) +
+                           ", \"stop\": " + qelresults::stopFiguresJson(stop);
+                else
+                    out += ", \"curves\": null, \"curves_problem\": " + jsonText(stop.problem);
             }
             if (o.accessories) {
                 out += ", \"accessories\": [";
@@ -458,6 +520,21 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
             line(f.key, [&](int i) { return shortNum(limits[static_cast<size_t>(i)].*f.value); });
     for (int i = 0; i < rows; ++i)
         std::printf("notes %d: %s\n", i + 1, text(r.notes[i]).c_str());
+    for (int i = 0; i < static_cast<int>(stops.size()); ++i) {
+        const qelresults::StopAnswer& stop = stops[static_cast<size_t>(i)];
+        if (!stop.ok) {
+            std::printf("stop %d: %s\n", i + 1, stop.problem.c_str());
+            continue;
+        }
+        const QelStopFigures& f = stop.figures;
+        const std::string left =
+            f.endSpeed > 0 ? ", " + shortNum(f.endSpeed) + " m/s left at the end" : "";
+        std::printf("stop %d: peak force %s N (one absorber), peak deceleration %s m/s^2, "
+                    "stopping time %s ms over %s mm, energy %s J%s\n",
+                    i + 1, shortNum(f.peakForce).c_str(), shortNum(f.peakDeceleration).c_str(),
+                    shortNum(f.stopTime * 1000).c_str(), shortNum(f.stopDistance * 1000).c_str(),
+                    shortNum(f.energy).c_str(), left.c_str());
+    }
     for (int i = 0; i < static_cast<int>(accessories.size()); ++i) {
         const qelcalc::RowAccessories& row = accessories[static_cast<size_t>(i)];
         std::printf("accessories %d (%s):\n", i + 1, row.article.c_str());

@@ -2,6 +2,8 @@
 #include "HeadlessPrint.hpp"
 
 #include "berechnungform.hpp"
+#include "bridge/Assign.hpp"
+#include "core/ProjectFile.hpp"
 #include "reports/ReportRenderer.hpp"
 #include "reports/qr2page.hpp"
 #include "shell/MessageDialog.hpp"
@@ -58,14 +60,27 @@ int runHeadlessPrint(const QStringList& args) {
             std::fprintf(stderr, "qelprog: the project gives no result to print\n");
             return int(QDialog::Rejected);
         }
-        const reports::Report report = reports::buildReport(f->reportInput(), kind);
+        const reports::ReportInput input = f->reportInput();
+        // A letterhead picture that cannot be read is left out, and said.
+        if (const QString problem = reports::letterheadPictureProblem(input); !problem.isEmpty())
+            std::fprintf(stderr, "qelprog: %s\n", qPrintable(problem));
+        const reports::Report report = reports::buildReport(input, kind);
         if (reports::saveReportPdf(report, out))
             status = 0;
         else
             std::fprintf(stderr, "qelprog: cannot write %s\n", qPrintable(out));
         return int(QDialog::Rejected);
     });
-    main.openProjectFile(project);
+    // A file that names no case opens nothing in the window; here that is said.
+    const projectfile::ReadResult read = projectfile::readProject(project, bridge::decimalSeparator());
+    if (read.ok && projectfile::caseIdOf(read.project).isEmpty())
+        std::fprintf(stderr,
+                     "qelprog: \"%s\": no project file (it names no case: Bewegung \"%s\", "
+                     "Masse \"%s\")\n",
+                     qPrintable(project), qPrintable(read.project.Bewegung),
+                     qPrintable(read.project.Masse));
+    else
+        main.openProjectFile(project);
     Thauptformular::setModalRunner(nullptr);
     setMessageResponder(nullptr);
     return status;

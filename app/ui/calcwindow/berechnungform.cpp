@@ -172,7 +172,7 @@ void Tberechform::FormActivate() {
     updateDescriptionLinks();
     if (m_printPreviewMarker == u"nein") {
         m_statusTime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
-        m_statusDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        m_statusDate->setText(countryDate(shellSettings().CountryCode));
         m_Uhrzeit->start();
     }
     if (m_hubbox->currentIndex() < 0 && m_hubbox->count() > 0)

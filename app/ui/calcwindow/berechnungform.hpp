@@ -16,6 +16,7 @@
 #include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
+#include "bridge/UnitSwitch.hpp"
 #include "reports/ReportInput.hpp"
 #include "reports/ReportModel.hpp"
 #include "core/CaseCatalogue.hpp"
@@ -26,6 +27,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 struct CalculatorContext;
 class QAction;
@@ -269,6 +271,8 @@ private:
     // berechnungformProject.cpp
     void miProjektspeichernxClick();
     void chooseSavedType();
+    // Chooses the stored accessories of the chosen type; names those it no longer offers.
+    void restoreAccessories(const QStringList& articles);
     // berechnungformUnits.cpp
     void connectUnitOptions();
     // berechnungformServices.cpp
@@ -334,9 +338,13 @@ private:
     bool m_takingOver = false;   // a project is being taken over: nothing calculates yet
     bool m_restoreTalix = false; // the emergency-stop chooser's answer while restoring
     QString m_savedType;
+    std::optional<QStringList> m_savedAccessories; // the stored choice of accessories
 
     // bridge state
     bridge::InputAssignment m_assign;
+    // the exact values of the inputs and the temperature across unit switches
+    std::array<bridge::KeptInput, kInputRows> m_kept{};
+    bridge::KeptInput m_keptTemperature;
     bridge::StrokeLists m_strokeLists;
     bridge::ResultTable m_results;
     bridge::NoFitFigures m_noFit; // why the last calculation found no product

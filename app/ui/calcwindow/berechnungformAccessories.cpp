@@ -68,6 +68,12 @@ void Tberechform::openAccessories() {
 }
 
 bool Tberechform::openDocument(const QString& file) {
+    // A document that is there but no program to show it: say so, rather than "not found".
+    if (QFileInfo(file).isFile() && file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) &&
+        !pdfViewerInstalled()) {
+        showMessage(namedMessage(file, TranslateKey(u"c_KeinPdfProgramm")), MsgKind::Warning, mbOK);
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::BusyCursor);
     const bool ok = QFileInfo(file).isFile() && openUrlOrFile(file);
     QApplication::restoreOverrideCursor();

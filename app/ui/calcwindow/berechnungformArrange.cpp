@@ -158,8 +158,17 @@ void Tberechform::fitToContent() {
     fitInputRows();
     fitWrappedLabel(m_einsatzfall, m_inputPanel->width());
     // The notes keep their box of 84 pixels, and take more when they need it.
-    fitWrappedLabel(m_lblEyeCatcher, m_inputPanel->width());
-    m_lblEyeCatcher->setFixedHeight(std::max(m_lblEyeCatcher->height(), kNotesHeight));
+    // Set once per pass: fitting to the text first and raising the height after would change
+    // the label twice on every pass, and each pass would ask for the next.
+    const int notesWidth = m_inputPanel->width();
+    if (!m_lblEyeCatcher->wordWrap())
+        m_lblEyeCatcher->setWordWrap(true);
+    m_lblEyeCatcher->setFixedWidth(notesWidth);
+    const int notesText = m_lblEyeCatcher->text().isEmpty()
+                              ? 0
+                              : m_lblEyeCatcher->heightForWidth(notesWidth);
+    m_lblEyeCatcher->setFixedHeight(
+        std::max({notesText, m_lblEyeCatcher->fontMetrics().height(), kNotesHeight}));
     const int resultWidth = std::max(kResultsWidth, m_ergebnispanel->minimumSizeHint().width());
     fitWrappedLabel(m_lblHighlight, resultWidth - 16);
     fitWrappedLabel(m_Steigenetypen, resultWidth);
@@ -172,7 +181,9 @@ void Tberechform::fitToContent() {
     QLayout* root = layout();
     if (!root)
         return;
-    root->invalidate();
+    // No invalidate() here: it posts the next layout request to this window, and handling that
+    // would post another, for ever. A child whose size changed above has already marked the
+    // layout dirty, and totalMinimumSize() computes a dirty layout afresh.
     QSize need = root->totalMinimumSize();
     need.setWidth(std::max({need.width(), m_toolBar->sizeHint().width(),
                             m_menuBar->sizeHint().width()}));

@@ -98,6 +98,8 @@ void Tberechform::placeUprightPicture(const QString& caseId) {
 
 bool Tberechform::setupForCase(const CaseSetup& setup) {
     resetCaseParts();
+    m_kept = {};
+    m_keptTemperature = {};
 
     m_caseId = setup.caseInfo.id;
     m_pictureFolder = setup.pictureFolder;

@@ -5,6 +5,7 @@
 #include "berechnungformLayout.hpp"
 
 #include "bridge/ProductGroup.hpp"
+#include "bridge/UnitSwitch.hpp"
 #include "bridge/Units.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/Translations.hpp"
@@ -23,7 +24,10 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace calclayout;
 
@@ -39,7 +43,36 @@ QLabel* label(QWidget* parent, const QString& name) {
 enum class EditKind { Decimal, Digits, Signed };
 const char* const kKindProperty = "qelEditKind";
 
-void setKind(QLineEdit* e, EditKind k) { e->setProperty(kKindProperty, static_cast<int>(k)); }
+// A pasted text passes the rules of typed keys as a whole, or the edit keeps its text: "2abc.5"
+// is refused, "2.5" pasted into a German edit becomes "2,5".
+class EditTextValidator : public QValidator {
+public:
+    EditTextValidator(EditKind kind, QObject* parent) : QValidator(parent), m_kind(kind) {}
+    State validate(QString& input, int& pos) const override {
+        std::optional<QString> t;
+        switch (m_kind) {
+        case EditKind::Decimal: t = bridge::decimalEditText(input, bridge::decimalSeparator()); break;
+        case EditKind::Digits: t = bridge::digitEditText(input); break;
+        case EditKind::Signed: t = bridge::signedEditText(input); break;
+        }
+        if (!t)
+            return Invalid;
+        if (*t != input) {
+            pos = std::clamp(pos - static_cast<int>(input.size() - t->size()), 0,
+                             static_cast<int>(t->size()));
+            input = *t;
+        }
+        return Acceptable;
+    }
+
+private:
+    EditKind m_kind;
+};
+
+void setKind(QLineEdit* e, EditKind k) {
+    e->setProperty(kKindProperty, static_cast<int>(k));
+    e->setValidator(new EditTextValidator(k, e));
+}
 
 } // namespace
 
@@ -352,6 +385,12 @@ bool Tberechform::filterKey(QLineEdit* edit, QKeyEvent* event) {
         clampTemperature();
         return true;
     }
+    // Enter in an input row starts the calculation, as the button does.
+    if (key == u'\r' || key == u'\n') {
+        if (m_berechbtn->isEnabled() && m_berechbtn->isVisible())
+            berechbtnClick(CalcStart::Button);
+        return true;
+    }
     QChar result;
     const int selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const int selLength = edit->hasSelectedText() ? static_cast<int>(edit->selectedText().size()) : 0;
@@ -504,9 +543,17 @@ void Tberechform::optionClick() {
 
 bridge::AssignInput Tberechform::assignInput() const {
     bridge::AssignInput in;
-    for (int k = 1; k <= 10; ++k)
-        in.texts[static_cast<size_t>(k - 1)] = m_rows[static_cast<size_t>(k - 1)].ste->text();
+    for (int k = 1; k <= 10; ++k) {
+        const auto i = static_cast<size_t>(k - 1);
+        in.texts[i] = m_rows[i].ste->text();
+        in.metric[i] = bridge::keptMetricValue(m_kept[i], in.texts[i], m_dataUnit);
+        // A row without a description of its own (m max) is named by its symbol.
+        in.names[i] = m_rows[i].st->text().isEmpty() ? m_rows[0].st->text() + QStringLiteral(" (") +
+                                                           m_rows[i].stf->text() + u')'
+                                                     : m_rows[i].st->text();
+    }
     in.texts[10] = m_ste11->text();
+    in.names[10] = m_stReaktion->text();
     in.caseId = caseFromCaption();
     in.groupCode = m_group;
     in.jmOnMass = m_rgjvMass->isChecked();

@@ -4,6 +4,7 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "dialogs/Nutzung.hpp"
+#include "reports/PictureFile.hpp"
 #include "shell/HelpWindow.hpp"
 #include "shell/AppStyle.hpp"
 #include "shell/InformationWindow.hpp"
@@ -169,9 +170,11 @@ void Tberechform::buildResultCommands() {
     auto* logo = new ClickableLabel(m_toolBar);
     logo->setObjectName(QStringLiteral("Imagelogo"));
     logo->setCursor(Qt::PointingHandCursor);
-    QPixmap picture(shellSettings().PictureFolder + QStringLiteral("qel_logo.png"));
-    if (picture.isNull())
-        picture.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+    QImage image =
+        reports::readPicture(shellSettings().PictureFolder + QStringLiteral("qel_logo.png")).image;
+    if (image.isNull())
+        image = reports::readPicture(inProgramFolder(QStringLiteral("pictures/qel_logo.png"))).image;
+    const QPixmap picture = QPixmap::fromImage(image);
     if (!picture.isNull())
         logo->setPixmap(picture.scaledToHeight(22, Qt::SmoothTransformation));
     connect(logo, &ClickableLabel::clicked, this, [] { openMakerWebSite(); });

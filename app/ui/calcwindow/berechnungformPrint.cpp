@@ -68,8 +68,16 @@ void Tberechform::setPrintTexts() {
     QAction* current = m_actDruck2page->isChecked() ? m_actDruck2page
                        : m_actDruckA->isChecked()   ? m_actDruckA
                                                     : m_actDruckT;
+    // The button is as wide as its widest caption, so that the buttons after it keep their
+    // place when another kind is chosen.
+    int widest = 0;
+    for (QAction* a : {m_actDruck2page, m_actDruckA, m_actDruckT}) {
+        m_printButton->setText(a->text());
+        widest = std::max(widest, m_printButton->sizeHint().width());
+    }
     m_printButton->setText(current->text());
     m_printButton->setToolTip(current->toolTip());
+    m_printButton->setMinimumWidth(widest);
 }
 
 void Tberechform::setPrintEnabled(bool on) {
@@ -100,10 +108,10 @@ void Tberechform::ToolButton4xClick() {
 }
 
 void Tberechform::actnInfoDruckExecute() {
-    const QString question = TranslateKey(u"c_HinwDruck1") + u' ' + TranslateKey(u"c_HinwDruck2") +
-                             QStringLiteral("\n\n") + TranslateKey(u"c_UmgebungBestaetigen4") +
-                             QStringLiteral("\n\n");
-    const bool yes = showMessage(question, MsgKind::Confirmation, mbYes | mbNo) == mbYes;
+    // One question, with buttons that say what they do.
+    const QString question = TranslateKey(u"c_HinwDruck1") + u' ' + TranslateKey(u"c_HinwDruck2");
+    const bool yes = askQuestion(question, TranslateKey(u"c_HinweiseWeglassen"),
+                                 TranslateKey(u"c_HinweiseDrucken")) == mbYes;
     m_actnInfoDruck->setChecked(!yes);
 }
 
@@ -111,6 +119,9 @@ void Tberechform::printReport(ReportKind kind) {
     if (!m_accessoryListPrepared && m_chosenRow >= 1)
         setQelaccessories();
     const reports::ReportInput in = reportInput();
+    // A letterhead picture that cannot be read is left out of the print, and said.
+    if (const QString problem = reports::letterheadPictureProblem(in); !problem.isEmpty())
+        showMessage(problem, MsgKind::Warning, mbOK);
     const reports::Report report = reports::buildReport(in, kind);
     // The clock stands still while the preview is open.
     setPrintPreviewMarker(QStringLiteral("ja"));

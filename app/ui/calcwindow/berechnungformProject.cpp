@@ -5,9 +5,11 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Units.hpp"
-#include "shell/MessageDialog.hpp"
+#include "core/IniFile.hpp"
+#include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
+#include "shell/MessageDialog.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,7 +78,15 @@ projectfile::Project Tberechform::projectToSave() const {
 
 bool Tberechform::saveProjectAs(const QString& path) {
     QString error;
-    if (projectfile::writeProject(path, projectToSave(), &error))
+    projectfile::Project p = projectToSave();
+    // The accessories chosen for the chosen type go with it.
+    if (!p.Type.isEmpty()) {
+        QStringList articles;
+        for (const bridge::ChosenAccessory& a : chosenAccessories())
+            articles << a.article;
+        p.accessories = articles;
+    }
+    if (projectfile::writeProject(path, p, &error))
         return true;
     showMessage(namedMessage(path, TranslateKey(u"ProjektNichtGespeichert")) +
                     QStringLiteral("\n\n(") + error + u')',
@@ -87,18 +97,24 @@ bool Tberechform::saveProjectAs(const QString& path) {
 void Tberechform::miProjektspeichernxClick() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Textdateien (*.TXT *.txt)"));
+    dialog.setNameFilter(TranslateKey(u"c_FilterProjektdateien") + QStringLiteral(" (*.TXT *.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setWindowTitle(m_miProjektSpeichern->text());
+    IniFile ini = settings::openSettingsIni();
+    dialog.setDirectory(settings::fileDialogFolder(ini));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    saveProjectAs(dialog.selectedFiles().front());
+    if (saveProjectAs(dialog.selectedFiles().front()))
+        (void)settings::rememberFileDialogFolder(ini, dialog.selectedFiles().front());
 }
 
 // ---------------------------------------------------------------- restoring
 
 void Tberechform::takeOverProject(const projectfile::Project& p) {
     m_takingOver = true;
+    // The project's texts are read as they stand.
+    m_kept = {};
+    m_keptTemperature = {};
     const int code = projectfile::groupCodeOfGruppe(p.Gruppe);
     const bool clamping = isClampingGroup(code);
 
@@ -145,6 +161,7 @@ void Tberechform::takeOverProject(const projectfile::Project& p) {
                                      code == kEinstellbar || code == kKorvanter));
     // 8: the emergency stop; the chooser is answered by the stored type (or group).
     m_savedType = p.Type;
+    m_savedAccessories = p.accessories;
     m_restoreTalix = p.Type.isEmpty() ? code == kTalix : p.Type.startsWith(kTalixFamilyLetter);
     m_projectRestore = true;
     if (p.NotStop != projectfile::kNotStopNo) {
@@ -186,13 +203,28 @@ void Tberechform::chooseSavedType() {
                             MsgKind::Warning, mbOK);
             found = 0;
         }
+        const bool typeFound = m_stdtypen->item(found)->text() == m_savedType;
         m_stdtypen->setEnabled(true);
         m_stdtypen->setCurrentRow(found);
         m_chosenRow = found + 1;
         ShowChosenRow();
+        if (typeFound && m_savedAccessories)
+            restoreAccessories(*m_savedAccessories);
     }
     if (visible)
         m_stdtypen->setFocus();
     m_projectRestore = false;
     m_savedType.clear();
+    m_savedAccessories.reset();
+}
+
+void Tberechform::restoreAccessories(const QStringList& articles) {
+    setQelaccessories();
+    bridge::AccessoryGrid* grid = bridge::accessoryLists().grid(m_chosenRow - 1);
+    if (!grid)
+        return;
+    const QStringList missing = grid->choose(articles, bridge::AccessoryTexts::current());
+    for (const QString& a : missing)
+        showMessage(namedMessage(a, TranslateKey(u"c_ZubehoerNichtGefunden")), MsgKind::Warning,
+                    mbOK);
 }

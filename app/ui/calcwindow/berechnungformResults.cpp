@@ -304,13 +304,17 @@ void Tberechform::buttonan() {
         m_actZubehoer->setEnabled(false);
     } else {
         m_actZubehoer->setEnabled(true);
-        // Limit buttons: mass, speed, cycles per hour and the drive force.
-        m_limitButtons[0]->setVisible(c != u"20" && c != u"21");
-        m_limitButtons[1]->setVisible(!crane);
+        // Limit buttons wherever the library gives a limit: mass and speed (the wagon cases 20
+        // and 21 from their reduced mass), cycles per hour, the drive force or torque.
+        const bool wagons = c == u"20" || c == u"21";
+        m_limitButtons[0]->setVisible(!crane || wagons);
+        m_limitButtons[1]->setVisible(!crane || wagons);
         m_limitButtons[2]->setVisible(!emergencyStop());
         const QString force = TranslateKey(u"fall2st6");
+        const QString torque = TranslateKey(u"fall5st6");
         auto* grid = static_cast<QGridLayout*>(m_inputPanel->layout());
-        if (!crane && m_rows[5].ste->isVisibleTo(this) && m_rows[5].st->text() == force) {
+        if (!crane && m_rows[5].ste->isVisibleTo(this) &&
+            (m_rows[5].st->text() == force || m_rows[5].st->text() == torque)) {
             grid->addWidget(m_limitButtons[3], 5, 4);
             m_limitButtons[3]->show();
         } else if (!crane && m_rows[6].ste->isVisibleTo(this) && m_rows[6].st->text() == force) {

@@ -5,6 +5,7 @@
 #include "bridge/CalcArguments.hpp"
 #include "bridge/EngineCall.hpp"
 #include "bridge/ProductGroup.hpp"
+#include "bridge/UnitSwitch.hpp"
 #include "bridge/Units.hpp"
 #include "core/LibraryBinder.hpp"
 #include "shell/MessageDialog.hpp"
@@ -117,9 +118,13 @@ bool Tberechform::runEngine() {
                                  : parseDecimal(stroke, decimalSeparator()).value_or(0.0);
     const bool fahrenheit =
         m_stGradC->text() == units::UnitText(units::TextCategory::Temperature, units::kImperial);
-    a.temperature = temperatureCelsius(parseDecimal(m_edTemperature->text(), QLatin1Char('.'))
-                                           .value_or(0.0),
-                                       fahrenheit);
+    const std::optional<double> keptCelsius =
+        keptMetricValue(m_keptTemperature, m_edTemperature->text(), m_dataUnit);
+    a.temperature = keptCelsius ? *keptCelsius
+                                : temperatureCelsius(parseDecimal(m_edTemperature->text(),
+                                                                  QLatin1Char('.'))
+                                                         .value_or(0.0),
+                                                     fahrenheit);
     a.angular = inertiaChoice && m_momentOfInertia ? 1 : 0;
     a.cycles = cyclesArgument(m_assign.value(4), emergencyStop());
     a.absorbers = roundHalfEven(m_assign.value(5));
@@ -134,7 +139,18 @@ bool Tberechform::runEngine() {
     a.orderId = SortIndex();
 
     bridge::ResultTable answer;
-    runCalculation(api, a, m_dataUnit, answer);
+    const bridge::EngineAnswer engine = runCalculation(api, a, m_dataUnit, answer);
+    if (engine.failed()) {
+        // A failure of the library (a catalogue that cannot be read, an error code) or an
+        // argument no calculation takes is said as such; no rows and no offer are shown.
+        m_results = answer;
+        m_noFit = {};
+        m_stdtypen->clear();
+        resetResultList();
+        showMessage(QStringLiteral("The calculation failed: ") + engine.failure, MsgKind::Error,
+                    mbOK);
+        return false;
+    }
     m_noFit = bridge::askNoFit(api);
     // A load nothing fits: the prints show what is known of it without a product.
     const QString first = answer.row(1).designation;

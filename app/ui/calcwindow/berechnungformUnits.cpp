@@ -38,23 +38,27 @@ void rememberUnitSystems() {
 void Tberechform::SwitchAllInputUnits(bool convert) {
     const UnitSwitchTexts texts = switchTexts();
     const QChar separator = decimalSeparator();
+    // Called once the window's unit system has changed: the edits show the other one.
+    const int from = m_dataUnit == units::kImperial ? units::kMetric : units::kImperial;
     for (int k = 0; k < kInputRows; ++k) {
         InputRow& r = m_rows[static_cast<size_t>(k)];
         // The m max row shares the description of row 1.
         const QString category = (k == 1 ? m_rows[0] : r).st->text();
         const UnitSwitchResult s =
-            SwitchUnits(convert, category, r.std_->text(), r.ste->text(), texts, separator);
+            convert ? SwitchKeptUnits(m_kept[static_cast<size_t>(k)], category, r.std_->text(),
+                                      r.ste->text(), texts, separator, from)
+                    : SwitchUnits(false, category, r.std_->text(), r.ste->text(), texts, separator);
         r.std_->setText(s.unit);
         if (s.value != r.ste->text())
             r.ste->setText(s.value);
     }
     // The temperature is always converted, and its accepted range follows its unit.
-    const UnitSwitchResult t = SwitchUnits(true, QString(), m_stGradC->text(),
-                                           m_edTemperature->text(), texts, separator);
+    const UnitSwitchResult t = SwitchKeptUnits(m_keptTemperature, QString(), m_stGradC->text(),
+                                               m_edTemperature->text(), texts, separator, from);
     m_stGradC->setText(t.unit);
-    m_edTemperature->setText(t.value);
     if (t.temperatureRange)
         m_udTemperature->setRange(t.temperatureRange->minimum, t.temperatureRange->maximum);
+    m_edTemperature->setText(t.value);
     setInertiaChoiceTexts();
 }
 
@@ -65,6 +69,7 @@ void Tberechform::setTechnicalDataUnits(bool imperial) {
         return;
     m_dataUnit = unit;
     SwitchAllInputUnits(true);
+    reshowNotes(m_results, m_dataUnit);
     if (m_stdtypen->count() > 0 && m_stdtypen->isVisibleTo(this)) {
         buttonan();
         ShowChosenRow();

@@ -2,6 +2,7 @@
 #include "Accessories.hpp"
 
 #include "WindowFrame.hpp"
+#include "reports/PictureFile.hpp"
 #include "reports/ReportInput.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/ShellSettings.hpp"
@@ -110,9 +111,8 @@ QString pictureFile(const QString& sub, const QString& name) {
 
 // A picture fitted into its label, or none when the file cannot be loaded.
 void showPicture(QLabel* label, const QString& file) {
-    QPixmap pixmap;
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        pixmap.load(file);
+    // Read like every data file: a FIFO or a device in the picture folder never blocks.
+    const QPixmap pixmap = QPixmap::fromImage(reports::readPicture(file).image);
     if (pixmap.isNull()) {
         label->clear();
         return;
@@ -172,6 +172,11 @@ TfrmAccessories::TfrmAccessories(QWidget* parent) : QDialog(parent) {
 
     m_stack = new QStackedWidget(this);
     outer->addWidget(m_stack, 1);
+    // How an accessory is chosen, under the list.
+    m_lblHowTo = new QLabel(this);
+    m_lblHowTo->setObjectName(QStringLiteral("lblHowTo"));
+    m_lblHowTo->setWordWrap(true);
+    outer->addWidget(m_lblHowTo);
     resize(780, 520);
 }
 
@@ -239,6 +244,8 @@ void TfrmAccessories::showGrid(int index, const QString& typeName, const QString
     m_lblCaption->setText(TranslateKey(u"c_AuswahlZubehoer"));
     m_lblTypCaption->setText(TranslateKey(u"c_QelTypeOnline") + QStringLiteral(": "));
     m_lblTyp->setText(typeName);
+    m_lblHowTo->setText(TranslateKey(u"h_ZubehoerAuswaehlen"));
+    m_lblHowTo->setVisible(view(index) != nullptr);
     m_shapePicture = shapePicture;
 }
 

@@ -51,6 +51,7 @@ private:
     QMenu* m_datei = nullptr;
     QAction* m_miBeenden = nullptr;
     QLabel* m_lblCaption = nullptr;
+    QLabel* m_lblHowTo = nullptr;
     QLabel* m_lblTypCaption = nullptr;
     QLabel* m_lblTyp = nullptr;
     QLabel* m_lblZubehoer = nullptr;

@@ -3,7 +3,6 @@
 
 #include "WindowFrame.hpp"
 #include "shell/MessageDialog.hpp"
-#include "core/ProgramFolder.hpp"
 #include "core/Settings.hpp"
 #include "core/Translations.hpp"
 
@@ -104,7 +103,7 @@ bool TfrmIntegrierLogo::takeOverEnabled() const { return m_takeOver->isEnabled()
 void TfrmIntegrierLogo::chooseFile() {
     // The pictures the prints can draw.
     const QString file = QFileDialog::getOpenFileName(
-        this, TranslateKey(u"c_GraphikFestlegen"), programFolder(),
+        this, TranslateKey(u"c_GraphikFestlegen"), settings::fileDialogFolder(settings::openSettingsIni()),
         QStringLiteral("Alle Dateien (*.jpg *.jpeg *.png *.bmp *.ico);;"
                        "JPEG Bilddatei (*.jpg *.jpeg);;PNG (*.png);;Bitmaps (*.bmp);;"
                        "Symbole (*.ico)"));
@@ -120,7 +119,9 @@ void TfrmIntegrierLogo::takeOver() {
     if (settings::writeLetterheadPicture(ini, p))
         showMessage(TranslateKey(u"BriefkopfBildGespeichert"), MsgKind::Information, mbOK);
     else
-        showMessage(namedMessage(ini.path(), TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")),
+        showMessage(namedMessage(ini.path(), TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")) +
+                        (ini.writeError().isEmpty() ? QString()
+                                                    : QStringLiteral("\n\n(") + ini.writeError() + u')'),
                     MsgKind::Warning, mbOK);
     accept();
 }

@@ -2,7 +2,9 @@
 #include "ReportPreview.hpp"
 
 #include "reports/ReportRenderer.hpp"
+#include "core/IniFile.hpp"
 #include "shell/MessageDialog.hpp"
+#include "core/Settings.hpp"
 #include "core/Translations.hpp"
 
 #include <QAction>
@@ -10,7 +12,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 
@@ -24,7 +25,8 @@ PreviewRunner& runner() {
 }
 
 void saveAsPdf(const Report& report, const QString& pdfName, QWidget* parent) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    IniFile ini = settings::openSettingsIni();
+    const QString folder = settings::fileDialogFolder(ini);
     QString path = QFileDialog::getSaveFileName(parent, TranslateKey(u"c_AlsPDFSpeichern"),
                                                 folder + u'/' + pdfName,
                                                 QStringLiteral("PDF (*.pdf)"));
@@ -35,6 +37,8 @@ void saveAsPdf(const Report& report, const QString& pdfName, QWidget* parent) {
     if (!saveReportPdf(report, path))
         showMessage(namedMessage(path, TranslateKey(u"PDFNichtGespeichert")),
                     MsgKind::Error, mbOK);
+    else
+        (void)settings::rememberFileDialogFolder(ini, path);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/ProgramFolder.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
+#include "reports/PictureFile.hpp"
 
 #include <QAction>
 #include <QDateTime>
@@ -39,9 +40,12 @@ WindowFrame::WindowFrame(QWidget* window) : QObject(window), m_window(window) {
     logo->setObjectName(QStringLiteral("Imagelogo"));
     logo->setCursor(Qt::PointingHandCursor);
     logo->setContentsMargins(0, 0, 6, 0);
-    QPixmap picture(shellSettings().PictureFolder + QStringLiteral("qel_logo.png"));
-    if (picture.isNull())
-        picture.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+    // Read like every data file: a FIFO in the picture folder never blocks the window.
+    QImage image =
+        reports::readPicture(shellSettings().PictureFolder + QStringLiteral("qel_logo.png")).image;
+    if (image.isNull())
+        image = reports::readPicture(inProgramFolder(QStringLiteral("pictures/qel_logo.png"))).image;
+    const QPixmap picture = QPixmap::fromImage(image);
     if (!picture.isNull())
         logo->setPixmap(picture.scaledToHeight(20, Qt::SmoothTransformation));
     connect(logo, &ClickableLabel::clicked, window, [] { openMakerWebSite(); });

@@ -37,12 +37,19 @@ constexpr FieldSpec kPositions[4] = {{"edRandOben", 4, u"c_AbstandOben"},
                                      {"edRandObenT", 4, u"c_AbstandOben"},
                                      {"edRandLinksT", 20, u"c_AbstandLinks"}};
 
-void written(bool ok, const QString& path, QStringView message) {
+// `why`: the cause of a failed write (a full disk, a write-protected file), naming the file.
+void written(bool ok, const QString& path, QStringView message, const QString& why) {
     if (ok)
         showMessage(TranslateKey(message), MsgKind::Information, mbOK);
     else
-        showMessage(namedMessage(path, TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")),
+        showMessage(namedMessage(path, TranslateKey(u"ZielVerzeichnisSchreibgeschuetzt")) +
+                        (why.isEmpty() ? QString() : QStringLiteral("\n\n(") + why + u')'),
                     MsgKind::Warning, mbOK);
+}
+
+// The width of a line edit that shows `characters` average characters of its font.
+int fieldWidth(const QLineEdit* e, int characters) {
+    return e->fontMetrics().averageCharWidth() * characters + 2 * e->fontMetrics().height();
 }
 
 } // namespace
@@ -72,6 +79,8 @@ Tbriefkopfform::Tbriefkopfform(QWidget* parent) : QDialog(parent) {
         m_address[i] = new QLineEdit(this);
         m_address[i]->setObjectName(QString::fromLatin1(kAddress[i].name));
         m_address[i]->setMaxLength(kAddress[i].limit);
+        // Wide enough for as many characters as the field takes ("Großstadt" shows whole).
+        m_address[i]->setMinimumWidth(fieldWidth(m_address[i], kAddress[i].limit));
     }
     const auto label = [this](const FieldSpec& f) {
         auto* l = new QLabel(this);
@@ -81,7 +90,7 @@ Tbriefkopfform::Tbriefkopfform(QWidget* parent) : QDialog(parent) {
     for (size_t i = 0; i < m_address.size(); ++i) {
         if (i == 5) { // postcode and town on one row
             auto* row = new QHBoxLayout;
-            m_address[5]->setFixedWidth(80);
+            m_address[5]->setFixedWidth(fieldWidth(m_address[5], kAddress[5].limit));
             row->addWidget(m_address[5]);
             row->addWidget(m_address[6]);
             form->addRow(label(kAddress[5]), row);
@@ -175,7 +184,16 @@ void Tbriefkopfform::save() {
     const bool ok = settings::writeLetterhead(ini, settings::kBriefkopf, addressOf(m_address)) &&
                     settings::writeOfferPosition(ini, {num(0), num(1)}) &&
                     settings::writeTechnicalPosition(ini, {num(2), num(3)});
-    written(ok, ini.path(), u"BriefkopfGespeichert");
+    written(ok, ini.path(), u"BriefkopfGespeichert", ini.writeError());
+    // A saved letterhead the prints do not use yet: the user says whether they should.
+    if (ok && !shellSettings().individualLetterhead &&
+        showMessage(TranslateKey(u"c_BriefkopfJetztVerwenden"), MsgKind::Confirmation,
+                    mbYes | mbNo) == mbYes) {
+        const bool used = settings::writeYesNo(ini, settings::kBriefkopf, settings::kHolen, true);
+        if (used)
+            shellSettings().individualLetterhead = true;
+        written(used, ini.path(), u"IndividualBriefkopfwirdverwendet", ini.writeError());
+    }
     accept();
 }
 
@@ -189,7 +207,7 @@ void Tbriefkopfform::useIndividual() {
     } else {
         markLetterhead(shellSettings().individualLetterhead);
     }
-    written(ok, ini.path(), u"IndividualBriefkopfwirdverwendet");
+    written(ok, ini.path(), u"IndividualBriefkopfwirdverwendet", ini.writeError());
 }
 
 void Tbriefkopfform::useStandard() {
@@ -201,7 +219,7 @@ void Tbriefkopfform::useStandard() {
     } else {
         markLetterhead(shellSettings().individualLetterhead);
     }
-    written(ok, ini.path(), u"Standardbriefkopfwirdverwendet");
+    written(ok, ini.path(), u"Standardbriefkopfwirdverwendet", ini.writeError());
 }
 
 bool Tbriefkopfform::eventFilter(QObject* watched, QEvent* event) {

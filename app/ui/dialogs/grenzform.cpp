@@ -38,13 +38,19 @@ Tgrenzformular::Tgrenzformular(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     const auto line = [this, grid](int row, const char* d, const char* s, const char* val,
-                                   const char* u) {
+                                   const char* u, bool limit) {
         Line l{label(this, d), label(this, s), label(this, val), label(this, u)};
-        // The values stand out: white text on navy.
-        l.value->setMinimumWidth(90);
+        grid->addWidget(l.description, row, 0);
+        grid->addWidget(l.symbol, row, 1);
+        grid->addWidget(l.value, row, 2);
+        grid->addWidget(l.unit, row, 3);
         l.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l.value->setAutoFillBackground(true);
         l.value->setMargin(3);
+        if (!limit)
+            return l;
+        // The limits stand out: white text on navy.
+        l.value->setMinimumWidth(90);
+        l.value->setAutoFillBackground(true);
         QPalette p = l.value->palette();
         p.setColor(QPalette::Window, QColor(0, 0, 128));
         p.setColor(QPalette::WindowText, Qt::white);
@@ -52,14 +58,11 @@ Tgrenzformular::Tgrenzformular(QWidget* parent) : QDialog(parent) {
         QFont f = l.value->font();
         f.setBold(true);
         l.value->setFont(f);
-        grid->addWidget(l.description, row, 0);
-        grid->addWidget(l.symbol, row, 1);
-        grid->addWidget(l.value, row, 2);
-        grid->addWidget(l.unit, row, 3);
         return l;
     };
-    m_min = line(0, "stmin", "stfmin", "min", "stdmin");
-    m_max = line(1, "stmax", "stfmax", "max", "stdmax");
+    m_min = line(0, "stmin", "stfmin", "min", "stdmin", true);
+    m_value = line(1, "stwert", "stfwert", "wert", "stdwert", false);
+    m_max = line(2, "stmax", "stfmax", "max", "stdmax", true);
     v->addLayout(grid);
     auto* ok = new QPushButton(TranslateKey(u"c_OK"), this);
     ok->setObjectName(QStringLiteral("bbtnOK"));

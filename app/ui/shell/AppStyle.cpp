@@ -174,7 +174,11 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void fitWrappedLabel(QLabel* label, int width, bool grow) {
-    label->setWordWrap(true);
+    // Every setter here asks the window for a new layout when it changes something (turning
+    // word wrap on even when it is on), and a window fits its labels whenever it is laid out:
+    // only what differs is set, so that fitting twice to the same text asks for nothing.
+    if (!label->wordWrap())
+        label->setWordWrap(true);
     label->setFixedWidth(width);
     const int lines = label->text().isEmpty() ? label->fontMetrics().height()
                                               : label->heightForWidth(width);

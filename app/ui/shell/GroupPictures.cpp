@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GroupPictures.hpp"
 
-#include <QImageReader>
+#include "reports/PictureFile.hpp"
 
 #include <algorithm>
 
@@ -21,23 +21,10 @@ QSize caseSlotSize(CaseGroup g, int slot) {
 }
 
 QImage slotImage(const QString& file, QSize room) {
-    QImageReader reader(file);
-    const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        // The pictures are stored far larger than any slot shows them (600 x 330 into 218 x
-        // 118). Formats that decode at a fraction of their size (JPEG: a half, quarter or
-        // eighth) are decoded at the smallest such fraction that still covers the room,
-        // which saves most of the decoding; the smooth scaling below does the rest.
-        const double shown = std::min({1.0, double(room.width()) / full.width(),
-                                       double(room.height()) / full.height()});
-        int divisor = 1;
-        while (divisor < 8 && 2 * divisor * shown <= 1.0)
-            divisor *= 2;
-        if (divisor > 1)
-            reader.setScaledSize(QSize((full.width() + divisor - 1) / divisor,
-                                       (full.height() + divisor - 1) / divisor));
-    }
-    const QImage image = reader.read();
+    // The pictures are stored far larger than any slot shows them (600 x 330 into 218 x 118);
+    // formats that decode at a fraction of their size (JPEG) do so, the smooth scaling below
+    // does the rest. The file is read like every data file: never a FIFO or a device.
+    const QImage image = reports::readPicture(file, room).image;
     if (image.isNull() || room.isEmpty())
         return image;
     return image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -5,16 +5,20 @@
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +86,16 @@ HelpWindow* HelpWindow::open(QWidget* from, const QString& anchor, bool search) 
             w->close();
         w = new HelpWindow(owner);
         openWindow() = w;
+        // Over its window, but wholly on that window's screen.
+        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect room = screen->availableGeometry();
+            QRect g(QPoint(), w->size().boundedTo(room.size() - QSize(40, 60)));
+            g.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+            g.moveLeft(std::clamp(g.left(), room.left() + 20, room.right() - 20 - g.width()));
+            g.moveTop(std::clamp(g.top(), room.top() + 40, room.bottom() - 20 - g.height()));
+            w->setGeometry(g);
+        }
     }
     w->showGuide(shellSettings().CountryCode, anchor);
     if (search)

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -22,9 +24,32 @@ UrlOpener& opener() {
     return o;
 }
 
+bool askDesktopForPdfViewer() {
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return true;
+    QProcess p;
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                      QStringLiteral("application/pdf")});
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+PdfViewerCheck& pdfViewerCheck() {
+    static PdfViewerCheck c = &askDesktopForPdfViewer;
+    return c;
+}
+
 } // namespace
 
 void setUrlOpener(UrlOpener o) { opener() = o ? o : &desktopOpen; }
+
+bool pdfViewerInstalled() { return pdfViewerCheck()(); }
+
+void setPdfViewerCheck(PdfViewerCheck check) {
+    pdfViewerCheck() = check ? check : &askDesktopForPdfViewer;
+}
 
 bool openUrlOrFile(const QString& target) { return opener()(target); }
 

@@ -32,4 +32,10 @@ QString developerLink(const QString& countrySecondText, const QString& version,
 // Opens a document or address through the desktop; tests replace it. Returns success.
 using UrlOpener = bool (*)(const QString& urlOrFile);
 void setUrlOpener(UrlOpener opener);
+
+// Whether the desktop names a program for PDF files (xdg-mime); true when that cannot be asked,
+// so that the opener's own answer counts. Tests replace the question.
+bool pdfViewerInstalled();
+using PdfViewerCheck = bool (*)();
+void setPdfViewerCheck(PdfViewerCheck check);
 bool openUrlOrFile(const QString& urlOrFile);

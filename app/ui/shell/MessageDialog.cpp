@@ -14,6 +14,8 @@
 #include <QSpacerItem>
 #include <QStyle>
 
+#include <array>
+
 namespace {
 
 MessageResponder& responder() {
@@ -43,15 +45,20 @@ QString namedMessage(const QString& name, const QString& text) {
     return QStringLiteral("\"%1\": ").arg(name) + text;
 }
 
-MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
-                            const QString& hintOK, const QString& hintYes, const QString& hintNo,
-                            const QString& hintCancel, int /*charset*/) {
+namespace {
+
+MsgButton runBox(const QString& text, MsgKind kind, MsgButtons buttons,
+                 const std::array<QString, 4>& labels, const std::array<QString, 4>& hints) {
     if (responder())
         return responder()(text, kind, buttons);
 
     QMessageBox box(QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageDialog"));
-    box.setWindowTitle(kApplicationTitle);
+    // The program's name in the user's language; the built-in English one without a table.
+    const QString name = TranslateKey(u"c_StossdaempferBerechnungsprogramm");
+    box.setWindowTitle(name.trimmed().isEmpty() || name == kMissingText
+                           ? kApplicationTitle
+                           : QStringLiteral("Qel ") + name + u' ' + kEdition);
     box.setText(text);
     switch (kind) {
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -59,20 +66,25 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
     case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
     case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
     }
-    const QString hints[] = {hintOK, hintYes, hintNo, hintCancel};
-    int i = 0;
+    size_t i = 0;
     for (const ButtonInfo& b : kButtons) {
-        const QString& hint = hints[i++];
+        const size_t k = i++;
         if (!(buttons & b.button))
             continue;
+        // The standard glyph, with a caption where the question needs one to be clear.
         QPushButton* btn = box.addButton(b.standard);
         btn->setObjectName(QString::fromLatin1(b.name));
-        const QSize size = btn->sizeHint();
-        btn->setText(QString());
         btn->setIcon(box.style()->standardIcon(b.glyph, nullptr, btn));
         btn->setIconSize(QSize(20, 20));
-        btn->setToolTip(hint);
-        btn->setFixedSize(size.width(), size.height() + 4);
+        btn->setToolTip(hints[k]);
+        if (labels[k].isEmpty()) {
+            const QSize size = btn->sizeHint();
+            btn->setText(QString());
+            btn->setFixedSize(size.width(), size.height() + 4);
+        } else {
+            btn->setText(labels[k]);
+            btn->setMinimumHeight(btn->sizeHint().height() + 4);
+        }
     }
     if (buttons == mbNone) {
         box.addButton(QMessageBox::Ok);
@@ -97,6 +109,20 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
     if (buttons & mbNo)
         return mbNo;
     return mbOK;
+}
+
+} // namespace
+
+MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons buttons,
+                            const QString& hintOK, const QString& hintYes, const QString& hintNo,
+                            const QString& hintCancel, int /*charset*/) {
+    return runBox(text, kind, buttons, {}, {hintOK, hintYes, hintNo, hintCancel});
+}
+
+MsgButton askQuestion(const QString& text, const QString& yesLabel, const QString& noLabel) {
+    return runBox(text, MsgKind::Confirmation, mbYes | mbNo,
+                  {QString(), yesLabel, noLabel, QString()},
+                  {QString(), yesLabel, noLabel, QString()});
 }
 
 MsgButton showMessage(const QString& text, MsgKind kind, MsgButtons buttons) {

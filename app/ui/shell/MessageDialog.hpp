@@ -23,6 +23,10 @@ MsgButton ShowMessageDialog(const QString& text, MsgKind kind, MsgButtons button
 // ShowMessageDialog with the translated button hints and the current character set.
 MsgButton showMessage(const QString& text, MsgKind kind, MsgButtons buttons);
 
+// A question whose two buttons say what they do ("Leave the notes out", "Print the notes");
+// answers mbYes for the first, mbNo for the second or a close.
+MsgButton askQuestion(const QString& text, const QString& yesLabel, const QString& noLabel);
+
 // '"%s": ' + text, the form of every message that names a file or folder.
 QString namedMessage(const QString& name, const QString& text);
 

@@ -143,15 +143,17 @@ void TSplashForm::refreshTexts() {
     m_heading1->setText(TranslateKey(u"c_IndustrieStossdaempfer"));
     m_edition->setText(kEdition);
     m_heading2->setText(TranslateKey(u"c_StossdaempferBerechnungsprogramm"));
-    m_dll->setText(QStringLiteral("DLL: ") + libraryFileVersion(dir.filePath(kQellibFile)));
-    m_application->setText(QStringLiteral("Application: ") + programVersion());
+    m_dll->setText(TranslateKey(u"c_InfoBibliothek") + u' ' +
+                   libraryFileVersion(dir.filePath(kQellibFile)));
+    m_application->setText(TranslateKey(u"c_InfoProgramm") + u' ' + programVersion());
 
     const QDateTime updated = newestModification(
         {QCoreApplication::applicationFilePath(), dir.filePath(kQellibFile),
          dir.filePath(kQellangdbFile)});
-    QString update = QStringLiteral("Update: ");
+    QString update = TranslateKey(u"c_InfoStand") + u' ';
     if (updated.isValid())
-        update += QLocale().toString(updated.date(), QLocale::ShortFormat);
+        update += countryLocale(shellSettings().CountryCode)
+                      .toString(updated.date(), QLocale::ShortFormat);
     if (shellSettings().updaterInstalled) {
         const QString version = installedUpdaterVersion();
         if (!version.isEmpty())
@@ -165,5 +167,5 @@ void TSplashForm::refreshTexts() {
                      TranslateKey(u"faxnumber"));
     m_homepage->setText(TranslateKey(u"Homepage"));
     m_logo->setToolTip(TranslateKey(u"h_VerbindungWebPage"));
-    m_credit->setText(QStringLiteral("Software development by: ") + kDeveloperName);
+    m_credit->setText(TranslateKey(u"c_InfoEntwicklung") + u' ' + kDeveloperName);
 }

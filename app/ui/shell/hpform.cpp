@@ -17,6 +17,7 @@
 #include "core/Translations.hpp"
 #include "bridge/Units.hpp"
 #include "calcwindow/berechnungform.hpp"
+#include "reports/PictureFile.hpp"
 #include "sprachen.hpp"
 
 #include <QAction>
@@ -32,10 +33,12 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <future>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -48,13 +51,13 @@ struct WindowPictures {
 
 WindowPictures readWindowPictures(const QString& pictureFolder) {
     WindowPictures r;
-    r.logo = QImage(pictureFolder + QStringLiteral("qel_logo.png"));
+    r.logo = reports::readPicture(pictureFolder + QStringLiteral("qel_logo.png")).image;
     if (r.logo.isNull())
-        r.logo.load(inProgramFolder(QStringLiteral("pictures/qel_logo.png")));
+        r.logo = reports::readPicture(inProgramFolder(QStringLiteral("pictures/qel_logo.png"))).image;
     if (!r.logo.isNull())
         r.shownLogo = r.logo.scaledToHeight(22, Qt::SmoothTransformation);
     for (const GroupInfo& g : caseGroups())
-        r.groupIcons.push_back(QImage(pictureFolder + g.icon));
+        r.groupIcons.push_back(reports::readPicture(pictureFolder + g.icon).image);
     return r;
 }
 
@@ -207,7 +210,18 @@ void Thauptformular::buildMenus() {
     connect(m_flagButton, &QToolButton::clicked, this, [this] {
         m_countryMenu->popup(m_flagButton->mapToGlobal(QPoint(0, m_flagButton->height())));
     });
-    connect(m_countryMenu, &CountryMenu::countryChosen, this, &Thauptformular::applyCountry);
+    connect(m_countryMenu, &CountryMenu::countryChosen, this, [this](int index) {
+        applyCountry(index);
+        // A country chosen now brings its usual units with it (the next case shows them).
+        ShellSettings& s = shellSettings();
+        const settings::UnitSystems usual = settings::usualUnitSystems(s.CountryCode);
+        if (usual.dataUnit != s.DataUnit || usual.strokeUnit != s.StrokeUnit) {
+            s.DataUnit = usual.dataUnit;
+            s.StrokeUnit = usual.strokeUnit;
+            IniFile ini = settings::openSettingsIni();
+            (void)settings::writeUnitSystems(ini, s.DataUnit, s.StrokeUnit);
+        }
+    });
     bar->setCornerWidget(m_flagButton, Qt::TopLeftCorner);
 
     // Maker's logo on the right: a link to the web site.
@@ -382,7 +396,7 @@ void Thauptformular::FormActivate() {
     statusBar()->clearMessage();
     m_statusHint->clear();
     updateClock();
-    m_statusDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_statusDate->setText(countryDate(shellSettings().CountryCode));
     m_clock.start();
 
     if (m_firstActivation) {
@@ -396,6 +410,10 @@ void Thauptformular::FormActivate() {
     m_projectLoaded = false;
     m_activating = false;
     ++m_activations;
+    if (!m_startProject.isEmpty()) {
+        const QString path = std::exchange(m_startProject, QString());
+        QTimer::singleShot(0, this, [this, path] { openProjectFile(path); });
+    }
 }
 
 // ---------------------------------------------------------------- shutdown

@@ -71,6 +71,9 @@ public:
     // after the file dialog). A file that cannot be read is reported; one that names no case
     // opens nothing.
     void openProjectFile(const QString& path);
+    // A project file named on the command line ("qelprog FILE", the desktop entry's file):
+    // opened once the window has been activated the first time.
+    void openProjectAtStart(const QString& path) { m_startProject = path; }
     // The calculation window while a case is being worked on, else nullptr.
     Tberechform* calculationWindow() const { return m_calcWindow.get(); }
 
@@ -133,6 +136,13 @@ private:
     void ensureActivation(int delayMs);
     bool m_projectLoaded = false;
     std::optional<projectfile::Project> m_loadedProject; // LoadedProject while it is restored
+    // The project data of the session while an opened project's window shows its own.
+    struct DataBeforeProject {
+        ProjectData project;
+        bool firstActivationPending = true;
+    };
+    std::optional<DataBeforeProject> m_dataBeforeProject;
+    QString m_startProject;
     CaseGroup m_group = CaseGroup::Horizontal;
     LanguageService m_language;
     StartLanguageRead m_startLanguage; // the countries and table read while the window is built

@@ -8,6 +8,7 @@
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 #include "calcwindow/berechnungform.hpp"
+#include "dialogs/projektdaten.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -313,5 +314,10 @@ void Thauptformular::pickSlot(int slot) {
     m_projectLoaded = false;
     m_loadedProject.reset();
     m_calcWindow.reset();
+    if (restoring && m_dataBeforeProject) {
+        shellSettings().project = m_dataBeforeProject->project;
+        Tprojektform::firstActivationPending() = m_dataBeforeProject->firstActivationPending;
+    }
+    m_dataBeforeProject.reset();
     ensureActivation(200);
 }

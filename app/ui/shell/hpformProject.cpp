@@ -4,6 +4,8 @@
 #include "hpform.hpp"
 
 #include "MessageDialog.hpp"
+#include "core/IniFile.hpp"
+#include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 #include "bridge/Assign.hpp"
@@ -15,10 +17,13 @@ void Thauptformular::openProject() {
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Textdateien (*.TXT *.txt)"));
+    dialog.setNameFilter(TranslateKey(u"c_FilterProjektdateien") + QStringLiteral(" (*.TXT *.txt)"));
     dialog.setWindowTitle(m_miProjektOeffnen->text());
+    IniFile ini = settings::openSettingsIni();
+    dialog.setDirectory(settings::fileDialogFolder(ini));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    (void)settings::rememberFileDialogFolder(ini, dialog.selectedFiles().front());
     openProjectFile(dialog.selectedFiles().front());
 }
 
@@ -31,22 +36,25 @@ void Thauptformular::openProjectFile(const QString& path) {
         return;
     }
     const projectfile::Project& p = read.project;
+    // A file that names no group of cases, or no case of its group, opens nothing.
+    const std::optional<CaseGroup> group = projectfile::groupOfBewegung(p.Bewegung);
+    if (!group)
+        return;
+    const projectfile::CaseText* c = projectfile::caseOfMasse(*group, p.Masse);
+    if (!c)
+        return;
     ShellSettings& s = shellSettings();
+    // The project's customer and project lines hold while its window is open; a new case
+    // afterwards starts with the data the user had before (see pickSlot).
+    m_dataBeforeProject = DataBeforeProject{s.project, Tprojektform::firstActivationPending()};
     s.project = p.projectData;
     m_loadedProject = p;
     m_projectLoaded = true;
     // The project's customer stays in the project data window: no remembered values over it.
     Tprojektform::firstActivationPending() = false;
 
-    // A file that names no group of cases, or no case of its group, opens nothing.
-    const std::optional<CaseGroup> group = projectfile::groupOfBewegung(p.Bewegung);
-    if (!group)
-        return;
     selectGroup(*group);
     if (m_terminate)
-        return;
-    const projectfile::CaseText* c = projectfile::caseOfMasse(*group, p.Masse);
-    if (!c)
         return;
     // The project's unit systems become the program's (the user's remembered choice applies
     // again at the next start).

@@ -180,6 +180,7 @@ void Thauptformular::applyCountry(int index) {
         qWarning("qelprog: %s", qPrintable(error));
     }
 
+    installToolkitTranslations(s.CountryCode);
     if (s.CountryIndex >= 0 && s.CountryIndex < m_countries.size())
         m_flagButton->setIcon(flagPicture(m_countries.flags[s.CountryIndex]));
     m_countryMenu->setCurrent(s.CountryIndex);
