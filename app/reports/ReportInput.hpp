@@ -9,6 +9,8 @@
 #include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 
+#include "bridge/StopView.hpp"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -80,6 +82,9 @@ struct ReportInput {
     // "Info Druck": the prints carry the note of the chosen row (environment and operating
     // conditions); unchecked, they leave it out (a no-fit reason always prints).
     bool infoPrint = true;
+    // The stop of the chosen row (force over stroke, deceleration over time): the two-page
+    // report draws it on a page of its own when it has curves.
+    bridge::StopPlots stopPlots;
     bool ownTypeShown = false;   // own designation shown (own types on and one defined)
     QString ownType;             // text of Steigenetypen
     std::array<QString, 3> ownTypeNotes; // Hinweis1..3 of the type's own section

@@ -11,7 +11,12 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <vector>
+
+namespace plot {
+struct PlotSpec;
+}
 
 namespace reports {
 
@@ -22,6 +27,7 @@ enum class FieldKind {
     Gauge,   // a bar gauge of a utilisation (`value` %, `hourly` colours)
     Line,    // a horizontal line across the field's width at its top
     Frame,   // a rectangle
+    Plot,    // a plot of `plot`, its texts at `fontSize`
 };
 
 struct ReportField {
@@ -36,6 +42,7 @@ struct ReportField {
     QString file;        // picture file
     double value = 0;    // gauge utilisation, %
     bool hourly = false; // gauge of the utilisation per hour (no left red zone)
+    std::shared_ptr<const plot::PlotSpec> plot; // what a Plot field draws
 };
 
 struct ReportPage {

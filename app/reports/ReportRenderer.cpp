@@ -5,6 +5,7 @@
 #include "CapacityGauge.hpp"
 #include "PictureFile.hpp"
 #include "ReportRules.hpp"
+#include "plot/Plot.hpp"
 
 #include <QBuffer>
 #include <QFile>
@@ -127,6 +128,12 @@ void renderPage(const ReportPage& page, QPainter& p) {
             p.setPen(QPen(QColor(25, 70, 125), 1.0));
             p.setBrush(Qt::NoBrush);
             p.drawRect(f.rect);
+            break;
+        case FieldKind::Plot:
+            if (f.plot) {
+                p.setFont(painterFont(p, f.fontSize, false));
+                plot::drawPlot(p, f.rect, *f.plot);
+            }
             break;
         }
     }

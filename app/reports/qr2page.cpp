@@ -2,6 +2,8 @@
 #include "qr2page.hpp"
 
 #include "PictureFile.hpp"
+#include "StopPage.hpp"
+
 #include "ReportLayout.hpp"
 #include "ReportRules.hpp"
 #include "bridge/ProductGroup.hpp"
@@ -114,7 +116,8 @@ void page1(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
            408, 14, true);
     L.memo(QStringLiteral("qrpg1ZubehoerListe"), t.acc.list.trimmed(), 6, 396, 408, 44);
     L.memo(QStringLiteral("QRpg1mhinweise"), joinLines(in.project.noteLines, 10), 6, 446, 408, 76);
-    L.text(QStringLiteral("qrlPage1"), TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 1/2"),
+    L.text(QStringLiteral("qrlPage1"), TranslateKey(u"c_BerechnungsReport") +
+                                              QStringLiteral(" 1/%1").arg(in.stopPlots.any ? 3 : 2),
            300, 526, 114, 8, false, kRight);
 }
 
@@ -207,7 +210,8 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
                top + 60, 96, 20, 7);
     }
     L.memo(QStringLiteral("qrpg2lblaccmore"), t.acc.more.trimmed(), 6, 524, 290, 22, 7);
-    L.text(QStringLiteral("qrlPage2"), TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 2/2"),
+    L.text(QStringLiteral("qrlPage2"), TranslateKey(u"c_BerechnungsReport") +
+                                              QStringLiteral(" 2/%1").arg(in.stopPlots.any ? 3 : 2),
            300, 526, 114, 8, false, kRight);
 }
 
@@ -248,6 +252,21 @@ Report build2PageReport(const ReportInput& in, const PageGeometry& g) {
     const TypeArea t = typeArea(in);
     page1(r, in, g, t);
     page2(r, in, g, t);
+    if (in.stopPlots.any) {
+        StopPageInput curves;
+        curves.title = TranslateKey(u"k_KurvenTitel");
+        curves.subtitle = in.chosenEntry + QStringLiteral(" - ") + in.caseCaption;
+        curves.plots = in.stopPlots;
+        ReportPage page = stopPage(curves, &in, g);
+        // The page number where page 2 has its own.
+        if (const ReportField* number = r.pages.back().find(QStringLiteral("qrlPage2"))) {
+            ReportField third = *number;
+            third.name = QStringLiteral("qrlPage3");
+            third.text = TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 3/3");
+            page.add(std::move(third));
+        }
+        r.pages.push_back(std::move(page));
+    }
     return r;
 }
 

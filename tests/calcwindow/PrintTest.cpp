@@ -4,6 +4,7 @@
 // report rendered as PDF reads back with its texts.
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/Nutzung.hpp"
+#include "dialogs/StopCurves.hpp"
 #include "reports/ReportRenderer.hpp"
 #include "dialogs/ReportPreview.hpp"
 #include "PdfText.hpp"
@@ -17,10 +18,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -173,12 +176,13 @@ private slots:
             QVERIFY(f.isEnabled());
             QCOMPARE(f.printPreviewMarker(), QStringLiteral("nein"));
             QVERIFY(m_report && m_report->kind == ReportKind::TwoPage);
-            QCOMPARE(m_report->pages.size(), size_t(2));
+            // Two pages of the calculation and a third with the chosen row's stop curves.
+            QCOMPARE(m_report->pages.size(), size_t(3));
             const QString type = f.findChild<QListWidget*>(QStringLiteral("stdtypen"))->item(0)->text();
             QVERIFY(m_pdfName.contains(type));
             const QString path = m_dir.filePath(QStringLiteral("a1.pdf"));
             QVERIFY(saveReportPdf(*m_report, path));
-            QCOMPARE(pdfPages(path), 2);
+            QCOMPARE(pdfPages(path), 3);
             const QString text = pdfText(reportPdf(*m_report), m_dir.path(), QStringLiteral("a1.pdf"));
             QVERIFY2(text.contains(f.CaseCaption()), qPrintable(text));
             QVERIFY(text.contains(type));
@@ -188,7 +192,65 @@ private slots:
             const QString w3 = f.findChild<QLabel*>(QStringLiteral("stw3"))->text();
             QVERIFY(text.contains(w3));
             QVERIFY(text.contains(f.findChild<QLabel*>(QStringLiteral("StaticText57"))->text()));
-            QVERIFY(text.contains(TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 2/2")));
+            QVERIFY(text.contains(TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 2/3")));
+            QVERIFY(text.contains(TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 3/3")));
+            QVERIFY(text.contains(TranslateKey(u"k_KurvenTitel")));
+            QVERIFY(text.contains(TranslateKey(u"k_Anhaltezeit")));
+        });
+    }
+
+    // "Kurven" shows the chosen row's stop; "Vergleichen" two or three rows side by side, and
+    // its print is one page of its own; the list exports as CSV.
+    void curvesComparisonAndExport() {
+        withCase(QStringLiteral("2"), [this](Tberechform& f) {
+            QVERIFY(!action(f, "actKurven")->isEnabled()); // nothing calculated yet
+            calculateCase2(f);
+            QVERIFY(action(f, "actKurven")->isEnabled());
+            QVERIFY(action(f, "actVergleich")->isEnabled());
+            auto* list = f.findChild<QListWidget*>(QStringLiteral("stdtypen"));
+            QVERIFY(list->count() >= 3);
+
+            QDialog* view = f.openCurves();
+            QVERIFY(view);
+            auto* force = view->findChild<PlotView*>(QStringLiteral("plotKraft"));
+            QVERIFY(force && force->isVisible());
+            QCOMPARE(force->spec().series.size(), size_t(1));
+            QVERIFY(force->spec().markers.front().text.startsWith(TranslateKey(u"k_Spitze")));
+            const QString lines = view->findChild<QLabel*>(QStringLiteral("lblWerte"))->text();
+            QVERIFY2(lines.startsWith(list->item(0)->text()), qPrintable(lines));
+            QVERIFY(lines.contains(QStringLiteral(" ms")));
+            view->close();
+
+            QDialog* compare = f.openComparison({1, 2, 3});
+            QVERIFY(compare);
+            auto* table = compare->findChild<QTableWidget*>(QStringLiteral("tblVergleich"));
+            QVERIFY(table);
+            QCOMPARE(table->columnCount(), 3);
+            QCOMPARE(table->horizontalHeaderItem(1)->text(), list->item(1)->text());
+            QCOMPARE(compare->findChild<PlotView*>(QStringLiteral("plotVerzoegerung"))->spec().series.size(),
+                     size_t(3));
+            m_report.reset();
+            QTest::mouseClick(compare->findChild<QPushButton*>(QStringLiteral("btnDrucken")), Qt::LeftButton);
+            QVERIFY(m_report);
+            QCOMPARE(m_report->pages.size(), size_t(1));
+            const QString text = pdfText(reportPdf(*m_report), m_dir.path(), QStringLiteral("compare.pdf"));
+            QVERIFY2(text.contains(TranslateKey(u"k_VergleichTitel")), qPrintable(text));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(text.contains(list->item(i)->text()));
+            compare->close();
+            QVERIFY(!f.openComparison({1})); // one row is no comparison
+
+            const QString csv = m_dir.filePath(QStringLiteral("list.csv"));
+            QVERIFY(f.exportResultList(csv));
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QStringList csvLines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            QCOMPARE(csvLines.size(), list->count() + 1);
+            QVERIFY(csvLines[0].startsWith(QStringLiteral("designation,W1 [J],")));
+            QVERIFY(csvLines[1].startsWith(f.ResultTable().row(1).designation + u','));
+            QString error;
+            QVERIFY(!f.exportResultList(m_dir.filePath(QStringLiteral("no/such/folder/list.csv")), &error));
+            QVERIFY(!error.isEmpty());
         });
     }
 
@@ -252,7 +314,7 @@ private slots:
                        QStringLiteral("A1"), project});
         QVERIFY(qelprog.waitForFinished(60000));
         QCOMPARE(qelprog.exitCode(), 0);
-        QCOMPARE(pdfPages(out), 2);
+        QCOMPARE(pdfPages(out), 3); // with the page of the stop curves
         // Messages of the run go to the error output, in the language of the program.
         QVERIFY2(!qelprog.readAllStandardError().contains("******"), "untranslated message");
         QFile f(out);

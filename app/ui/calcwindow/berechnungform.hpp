@@ -17,6 +17,7 @@
 #include "bridge/Results.hpp"
 #include "bridge/StrokeLists.hpp"
 #include "bridge/UnitSwitch.hpp"
+#include "bridge/StopView.hpp"
 #include "reports/ReportInput.hpp"
 #include "reports/ReportModel.hpp"
 #include "core/CaseCatalogue.hpp"
@@ -302,6 +303,26 @@ private:
     void openSpeedCalculator();
     void openDropHeightCalculator();
     void openFrictionTable();
+    // berechnungformCurves.cpp: the stop curves of the chosen row, the comparison of two or
+    // three rows and the CSV export of the result list.
+    void buildCurveCommands();
+    void setCurveTexts();
+    void setCurvesEnabled(bool on);
+    std::vector<bridge::StopEntry> stopEntries(const QList<int>& rows) const;
+
+public:
+    // Opens the "Curves" view of the chosen row (not modal); nullptr without a chosen row.
+    QDialog* openCurves();
+    // Opens the comparison of the result rows `rows` (1-based, two or three).
+    QDialog* openComparison(const QList<int>& rows);
+    // Writes the result list as CSV to `path`; false (with `error`) when it cannot be written.
+    bool exportResultList(const QString& path, QString* error = nullptr) const;
+    // The page of the comparison of `rows`, as it prints.
+    reports::Report comparisonReport(const QList<int>& rows) const;
+
+private:
+    void chooseComparison();
+    void chooseExportFile();
     // berechnungformAccessories.cpp
     void connectAccessories();
     void openAccessories();
@@ -457,6 +478,11 @@ private:
     QAction* m_actTypenInfo = nullptr;
     QAction* m_actDruckA = nullptr;
     QAction* m_actZubehoer = nullptr;
+    QAction* m_actKurven = nullptr;
+    QAction* m_actVergleich = nullptr;
+    QAction* m_miKurven = nullptr;
+    QAction* m_miVergleich = nullptr;
+    QAction* m_miListeExport = nullptr;
     QAction* m_actDruckT = nullptr;
     QAction* m_actDruck2page = nullptr;
     QMenu* m_printMenu = nullptr;

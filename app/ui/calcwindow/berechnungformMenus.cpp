@@ -162,6 +162,7 @@ void Tberechform::buildResultCommands() {
     m_actZubehoer = new QAction(style()->standardIcon(QStyle::SP_DirIcon), QString(), this);
     m_actZubehoer->setObjectName(QStringLiteral("actZubehoer"));
     namedButton(m_toolBar, m_actZubehoer, "ToolButton6");
+    buildCurveCommands();
 
     // The maker's logo at the right end: a click opens the maker's web site.
     auto* spacer = new QWidget(m_toolBar);
@@ -217,6 +218,7 @@ void Tberechform::setMenuTexts() {
         a->setText(TranslateKey(u"c_SucheUeberSchluesselwort"));
     m_miAlteTypen->setText(TranslateKey(u"c_AlteTypen"));
     m_miOfferTable->setText(TranslateKey(u"c_OfferTable"));
+    setCurveTexts();
     m_actnInfoDruck->setText(TranslateKey(u"c_Info"));
     m_actnInfoDruck->setToolTip(TranslateKey(u"c_Info"));
     m_miOption1->setTitle(TranslateKey(u"c_BerechneteDaempfer") + QStringLiteral(" - ") +

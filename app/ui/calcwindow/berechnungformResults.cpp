@@ -242,6 +242,7 @@ void Tberechform::resetResultList() {
 void Tberechform::buttonaus() {
     m_actTypenInfo->setEnabled(false);
     setPrintEnabled(false);
+    setCurvesEnabled(false);
     m_actZubehoer->setEnabled(false);
     for (QToolButton* b : m_limitButtons)
         b->hide();
@@ -296,6 +297,7 @@ void Tberechform::applyPanelLayout() {
 void Tberechform::buttonan() {
     m_actTypenInfo->setEnabled(true);
     setPrintEnabled(true);
+    setCurvesEnabled(true);
     const bool special =
         m_stdtypen->count() > 0 && m_stdtypen->item(0)->text() == TranslateKey(u"sondertype");
     const QString c = caseFromCaption();

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+#include "StopView.hpp"
+
+#include "Units.hpp"
+#include "core/Translations.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bridge {
+namespace {
+
+constexpr size_t kMostEntries = 3;
+
+QString tr(const char16_t* key) { return TranslateKey(QStringView(key)); }
+
+size_t peakIndex(const std::vector<double>& values) {
+    return static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+}
+
+} // namespace
+
+double stopForceShown(double newton, int dataUnit) {
+    return newton / units::UnitFactor(units::FactorCategory::Force, dataUnit);
+}
+double stopStrokeShown(double metre, int dataUnit) {
+    return metre * 1000 / units::UnitFactor(units::FactorCategory::MillimetreLength, dataUnit);
+}
+double stopDecelerationShown(double a, int dataUnit) {
+    return a / units::UnitFactor(units::FactorCategory::Acceleration, dataUnit);
+}
+QString stopForceUnit(int dataUnit) { return units::UnitText(units::TextCategory::Force, dataUnit); }
+QString stopStrokeUnit(int dataUnit) {
+    return units::UnitText(units::TextCategory::MillimetreLength, dataUnit);
+}
+QString stopDecelerationUnit(int dataUnit) {
+    return units::UnitText(units::TextCategory::Acceleration, dataUnit);
+}
+
+QString threeDigits(double value, const QLocale& locale) {
+    if (!std::isfinite(value))
+        return QStringLiteral("-");
+    if (value == 0)
+        return locale.toString(0);
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(2 - magnitude, 0, 6);
+    QString text = locale.toString(value, 'f', decimals);
+    return text;
+}
+
+QString stopFiguresLine(const qelresults::StopAnswer& stop, int dataUnit, const QLocale& locale) {
+    const QelStopFigures& f = stop.figures;
+    QString line = tr(u"k_Spitzenkraft") + QLatin1Char(' ') +
+                   threeDigits(stopForceShown(f.peakForce, dataUnit), locale) + QLatin1Char(' ') +
+                   stopForceUnit(dataUnit) + QStringLiteral(", ") + tr(u"k_Spitzenverzoegerung") +
+                   QLatin1Char(' ') +
+                   threeDigits(stopDecelerationShown(f.peakDeceleration, dataUnit), locale) +
+                   QLatin1Char(' ') + stopDecelerationUnit(dataUnit) + QStringLiteral(", ") +
+                   tr(u"k_Anhaltezeit") + QLatin1Char(' ') +
+                   threeDigits(f.stopTime * 1000, locale) + QStringLiteral(" ms / ") +
+                   threeDigits(stopStrokeShown(f.stopDistance, dataUnit), locale) +
+                   QLatin1Char(' ') + stopStrokeUnit(dataUnit);
+    if (f.endSpeed > 0) {
+        const double v = f.endSpeed / units::UnitFactor(units::FactorCategory::Speed, dataUnit);
+        line += QStringLiteral(", ") + tr(u"k_Restgeschwindigkeit") + QLatin1Char(' ') +
+                threeDigits(v, locale) + QLatin1Char(' ') +
+                units::UnitText(units::TextCategory::Speed, dataUnit);
+    }
+    return line;
+}
+
+StopPlots buildStopPlots(const std::vector<StopEntry>& entries, int dataUnit,
+                         const QLocale& locale) {
+    StopPlots out;
+    out.force.title = tr(u"k_KraftUeberHub");
+    out.force.xTitle = tr(u"k_Hub") + QStringLiteral(" [") + stopStrokeUnit(dataUnit) + QLatin1Char(']');
+    out.force.yTitle = tr(u"k_KraftJeDaempfer") + QStringLiteral(" [") + stopForceUnit(dataUnit) + QLatin1Char(']');
+    out.deceleration.title = tr(u"k_VerzoegerungUeberZeit");
+    out.deceleration.xTitle = tr(u"k_Zeit") + QStringLiteral(" [ms]");
+    out.deceleration.yTitle = tr(u"c_Verzoegerung") + QStringLiteral(" [") +
+                              stopDecelerationUnit(dataUnit) + QLatin1Char(']');
+    out.force.locale = out.deceleration.locale = locale;
+
+    const size_t n = std::min(entries.size(), kMostEntries);
+    const bool single = n == 1;
+    for (size_t e = 0; e < n; ++e) {
+        const StopEntry& entry = entries[e];
+        const int style = static_cast<int>(e);
+        if (!entry.stop.ok) {
+            out.lines << entry.designation + QStringLiteral(": ") + tr(u"k_KeinVerlauf") +
+                             QStringLiteral(" (") + QString::fromStdString(entry.stop.problem) +
+                             QLatin1Char(')');
+            continue;
+        }
+        out.any = true;
+        const qelresults::StopAnswer& st = entry.stop;
+        plot::Series force{single ? QString() : entry.designation, {}, style};
+        plot::Series decel{single ? QString() : entry.designation, {}, style};
+        for (size_t i = 0; i < st.s.size(); ++i) {
+            force.points << QPointF(stopStrokeShown(st.s[i], dataUnit), stopForceShown(st.F[i], dataUnit));
+            decel.points << QPointF(st.t[i] * 1000, stopDecelerationShown(st.a[i], dataUnit));
+        }
+        const size_t pf = peakIndex(st.F);
+        const size_t pa = peakIndex(st.a);
+        const QString forceText = threeDigits(force.points[static_cast<qsizetype>(pf)].y(), locale) +
+                                  QLatin1Char(' ') + stopForceUnit(dataUnit);
+        const QString decelText = threeDigits(decel.points[static_cast<qsizetype>(pa)].y(), locale) +
+                                  QLatin1Char(' ') + stopDecelerationUnit(dataUnit);
+        const QString timeText = threeDigits(st.figures.stopTime * 1000, locale) + QStringLiteral(" ms");
+        const QString peakWord = tr(u"k_Spitze") + QLatin1Char(' ');
+        out.force.markers.push_back({force.points[static_cast<qsizetype>(pf)],
+                                     single ? peakWord + forceText : forceText, style});
+        out.deceleration.markers.push_back({decel.points[static_cast<qsizetype>(pa)],
+                                            single ? peakWord + decelText : decelText, style});
+        out.deceleration.markers.push_back(
+            {decel.points.back(), single ? tr(u"k_Anhaltezeit") + QLatin1Char(' ') + timeText : timeText,
+             style});
+        out.force.series.push_back(std::move(force));
+        out.deceleration.series.push_back(std::move(decel));
+        out.lines << entry.designation + QStringLiteral(": ") + stopFiguresLine(st, dataUnit, locale);
+    }
+    return out;
+}
+
+CompareTable buildCompareTable(const std::vector<CompareColumn>& columns, int dataUnit,
+                               const QLocale& locale, const QString& currency) {
+    using units::FactorCategory;
+    using units::TextCategory;
+    CompareTable out;
+    out.heads << QString();
+    for (const CompareColumn& c : columns)
+        out.heads << c.row.designation;
+    const auto unit = [](const QString& u) { return QStringLiteral(" [") + u + QLatin1Char(']'); };
+    const double energy = units::UnitFactor(FactorCategory::Energy, dataUnit);
+    const auto add = [&](const QString& label, const auto& value) {
+        QStringList row{label};
+        for (const CompareColumn& c : columns)
+            row << value(c);
+        out.rows.push_back(row);
+    };
+    const auto stopValue = [&](const CompareColumn& c, double v) {
+        return c.stop.ok ? threeDigits(v, locale) : QStringLiteral("-");
+    };
+    add(tr(u"c_Gesamtenergie") + unit(units::UnitText(TextCategory::Energy, dataUnit)),
+        [&](const CompareColumn& c) { return threeDigits(c.row.W3 / energy, locale); });
+    add(tr(u"c_Auslastung") + QStringLiteral(" W3 [%]"),
+        [&](const CompareColumn& c) { return locale.toString(c.row.util, 'f', 0); });
+    add(tr(u"c_GesEnergieProH") + unit(units::UnitText(TextCategory::EnergyPerHour, dataUnit)),
+        [&](const CompareColumn& c) { return threeDigits(c.row.W4 / energy, locale); });
+    add(tr(u"c_Auslastung") + QStringLiteral(" W4 [%]"),
+        [&](const CompareColumn& c) { return locale.toString(c.row.utilHour, 'f', 0); });
+    add(tr(u"c_Stuetzkraft") + unit(stopForceUnit(dataUnit)), [&](const CompareColumn& c) {
+        return threeDigits(stopForceShown(c.row.supportForce, dataUnit), locale);
+    });
+    add(tr(u"k_Spitzenverzoegerung") + unit(stopDecelerationUnit(dataUnit)),
+        [&](const CompareColumn& c) {
+            return stopValue(c, stopDecelerationShown(c.stop.figures.peakDeceleration, dataUnit));
+        });
+    add(tr(u"k_Anhaltezeit") + QStringLiteral(" [ms]"),
+        [&](const CompareColumn& c) { return stopValue(c, c.stop.figures.stopTime * 1000); });
+    add(tr(u"k_Hub") + unit(stopStrokeUnit(dataUnit)), [&](const CompareColumn& c) {
+        return threeDigits(stopStrokeShown(c.row.stroke / 1000, dataUnit), locale);
+    });
+    add(tr(u"c_sortPrice") + (currency.isEmpty() ? QString() : unit(currency)),
+        [&](const CompareColumn& c) {
+            return c.row.price == 99999 || c.row.price <= 0 ? QStringLiteral("-")
+                                                            : locale.toString(c.row.price, 'f', 2);
+        });
+    add(tr(u"k_Modell"), [&](const CompareColumn& c) {
+        if (!c.stop.ok)
+            return tr(u"k_KeinVerlauf");
+        switch (c.stop.figures.characteristic) {
+        case 1: return tr(u"k_ModellLinear");
+        case 2: return tr(u"k_ModellSoft");
+        default: return tr(u"k_ModellKurve");
+        }
+    });
+    add(tr(u"HinweisText"), [&](const CompareColumn& c) { return c.row.notes.trimmed(); });
+    return out;
+}
+
+} // namespace bridge
