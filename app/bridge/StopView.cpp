@@ -44,8 +44,10 @@ QString threeDigits(double value, const QLocale& locale) {
         return locale.toString(0);
     const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     const int decimals = std::clamp(2 - magnitude, 0, 6);
-    QString text = locale.toString(value, 'f', decimals);
-    return text;
+    // "2100 N", never "2.100 N": a German group separator reads like a decimal point here.
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', decimals);
 }
 
 QString stopFiguresLine(const qelresults::StopAnswer& stop, int dataUnit, const QLocale& locale) {

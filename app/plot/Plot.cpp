@@ -27,7 +27,10 @@ struct Range {
 QString tickText(const QLocale& locale, double value, const Ticks& t) {
     if (std::fabs(value) < t.step * 1e-9)
         value = 0;
-    return locale.toString(value, 'f', t.decimals);
+    // "4000", as the labels and tables write it: a German "4.000" reads like four.
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', t.decimals);
 }
 
 double widestTick(const QFontMetricsF& fm, const QLocale& locale, const Ticks& t) {

@@ -109,7 +109,9 @@ private slots:
             }
             QCOMPARE(names, QStringList({QStringLiteral("ToolButton2"), QStringLiteral("ToolButton1"),
                                          QStringLiteral("ToolButton3"), QStringLiteral("ToolButton4"),
-                                         QStringLiteral("ToolButton5"), QStringLiteral("ToolButton6")}));
+                                         QStringLiteral("ToolButton5"), QStringLiteral("ToolButton6"),
+                                         QStringLiteral("ToolButtonKurven"),
+                                         QStringLiteral("ToolButtonVergleich")}));
             // "Info Druck" is a choice of the print drop-down, not of the settings.
             QAction* info = f.findChild<QAction*>(QStringLiteral("actnInfoDruck"));
             QVERIFY(f.findChild<QToolButton*>(QStringLiteral("ToolButton4"))->menu()->actions().contains(info));

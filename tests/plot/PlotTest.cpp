@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -235,7 +236,7 @@ TEST(StopView, ComparisonTableHasAColumnPerType) {
                 return row;
         return QStringList();
     };
-    EXPECT_EQ(QStringLiteral("2,100"), find(QStringLiteral("Support force"))[1]);
+    EXPECT_EQ(QStringLiteral("2100"), find(QStringLiteral("Support force"))[1]);
     EXPECT_EQ(QStringLiteral("17.0"), find(QStringLiteral("Peak deceleration"))[1]);
     EXPECT_EQ(QStringLiteral("145"), find(QStringLiteral("Stopping time"))[1]);
     EXPECT_EQ(QStringLiteral("155.00"), find(QStringLiteral("Price [EUR]"))[2]);
@@ -320,7 +321,8 @@ TEST(StopView, ComparisonPageInEveryLanguage) {
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {path});
         info.waitForFinished(30000);
-        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Pages:          1")));
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
         text.waitForFinished(30000);
