@@ -104,7 +104,8 @@ ReportPage stopPage(const StopPageInput& in, const ReportInput* letterhead, cons
     double linesHeight = 0;
     for (const QString& line : in.plots.lines)
         linesHeight += wrappedLines(line, width, linePoints) * lineHeight(linePoints);
-    const double bottom = g.pageHeight - g.bottom;
+    const double pageBottom = g.pageHeight - g.bottom;
+    const double bottom = in.contentBottom > 0 ? std::min(in.contentBottom, pageBottom) : pageBottom;
     const double plotsHeight = bottom - y - linesHeight - 10;
     const double plotHeight = std::min((plotsHeight - 8) / 2, width * 0.62);
     for (const plot::PlotSpec* spec : {&in.plots.force, &in.plots.deceleration}) {

@@ -25,6 +25,9 @@ struct StopPageInput {
     QStringList heads;
     std::vector<QStringList> rows;
     bridge::StopPlots plots;
+    // Where the content ends, in page units from the top (0: the page's lower margin); a
+    // report's page number sits below it.
+    double contentBottom = 0;
 };
 
 // One A4 page with the letterhead of `letterhead` (when given), title, table, the two plots and

@@ -257,9 +257,12 @@ Report build2PageReport(const ReportInput& in, const PageGeometry& g) {
         curves.title = TranslateKey(u"k_KurvenTitel");
         curves.subtitle = in.chosenEntry + QStringLiteral(" - ") + in.caseCaption;
         curves.plots = in.stopPlots;
+        // The page number where page 2 has its own, and the curves end above it.
+        const ReportField* number = r.pages.back().find(QStringLiteral("qrlPage2"));
+        if (number)
+            curves.contentBottom = number->rect.top() - 4;
         ReportPage page = stopPage(curves, &in, g);
-        // The page number where page 2 has its own.
-        if (const ReportField* number = r.pages.back().find(QStringLiteral("qrlPage2"))) {
+        if (number) {
             ReportField third = *number;
             third.name = QStringLiteral("qrlPage3");
             third.text = TranslateKey(u"c_BerechnungsReport") + QStringLiteral(" 3/3");

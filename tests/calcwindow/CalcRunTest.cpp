@@ -11,6 +11,7 @@
 #include "bridge/Results.hpp"
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/NotStopp.hpp"
+#include "dialogs/StopCurves.hpp"
 #include "dialogs/Nutzung.hpp"
 #include "dialogs/grenzform.hpp"
 #include "shell/HelpWindow.hpp"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -581,6 +583,58 @@ private slots:
 
     // The window as it is drawn before, during and after a calculation: each picture shows
     // the parts the state calls for with their texts (kept in QEL_SCREENSHOT_DIR when set).
+    // The stop of the chosen row and the comparison of three rows, from the window's own
+    // results: two plots with their peaks labelled, a table with a column per type, and the
+    // list as CSV with one line per row.
+    void curvesComparisonAndExport() {
+        withCase(QStringLiteral("2"), [](Tberechform& f) {
+            QVERIFY(!f.findChild<QAction*>(QStringLiteral("actKurven"))->isEnabled());
+            type(f, {"100", "", "1", "500", "1", "500"});
+            acceptConditions();
+            calculate(f);
+            QVERIFY(list(f)->count() >= 3);
+            QVERIFY(f.findChild<QAction*>(QStringLiteral("actKurven"))->isEnabled());
+            QVERIFY(f.findChild<QAction*>(QStringLiteral("actVergleich"))->isEnabled());
+
+            QDialog* curves = f.openCurves();
+            QVERIFY(curves);
+            const QList<PlotView*> plots = curves->findChildren<PlotView*>();
+            QCOMPARE(plots.size(), 2);
+            for (const PlotView* p : plots) {
+                QCOMPARE(p->spec().series.size(), size_t{1});
+                QVERIFY(p->spec().series.front().points.size() >= 20);
+                QVERIFY(!p->spec().markers.empty());
+            }
+            QVERIFY(curves->windowTitle().contains(list(f)->item(f.chosenRow() - 1)->text()));
+            rendered(*curves, QStringLiteral("curves_case2.png"));
+            curves->close();
+
+            QDialog* compare = f.openComparison({1, 2, 3});
+            QVERIFY(compare);
+            for (const PlotView* p : compare->findChildren<PlotView*>())
+                QCOMPARE(p->spec().series.size(), size_t{3});
+            rendered(*compare, QStringLiteral("compare_case2.png"));
+            compare->close();
+            QVERIFY(!f.openComparison({1}));
+            const reports::Report page = f.comparisonReport({1, 2, 3});
+            QCOMPARE(page.pages.size(), size_t{1});
+
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("list.csv"));
+            QVERIFY(f.exportResultList(path));
+            QFile csv(path);
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            const QStringList lines =
+                QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), list(f)->count() + 1);
+            QVERIFY(lines[1].contains(f.ResultTable().row(1).designation.section(u' ', 0, 0)));
+            QString error;
+            QVERIFY(!f.exportResultList(dir.filePath(QStringLiteral("no/such/folder/list.csv")),
+                                        &error));
+            QVERIFY(!error.isEmpty());
+        });
+    }
+
     void screenshot() {
         const auto shows = [](Tberechform& f, const QImage& image, const char* name) {
             return drawnWithContent(f, f.findChild<QWidget*>(QString::fromLatin1(name)), image);

@@ -309,6 +309,10 @@ private:
     void setCurveTexts();
     void setCurvesEnabled(bool on);
     std::vector<bridge::StopEntry> stopEntries(const QList<int>& rows) const;
+    // The comparison table of `rows` (their stops in `entries`), numbers written with `locale`.
+    bridge::CompareTable compareTable(const QList<int>& rows,
+                                      const std::vector<bridge::StopEntry>& entries,
+                                      const QLocale& locale) const;
 
 public:
     // Opens the "Curves" view of the chosen row (not modal); nullptr without a chosen row.

@@ -125,17 +125,10 @@ reports::Report Tberechform::comparisonReport(const QList<int>& rows) const {
     const std::vector<bridge::StopEntry> entries = stopEntries(rows);
     reports::StopPageInput in;
     in.subtitle = m_caseCaption;
+    // Printed in the number format of the country, as every other print.
+    const QLocale locale = countryLocale(shellSettings().CountryCode);
     if (rows.size() > 1) {
-        std::vector<bridge::CompareColumn> columns;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            bridge::CompareColumn c;
-            c.row = m_results.row(rows[static_cast<qsizetype>(i)]);
-            c.row.designation = entries[i].designation;
-            c.stop = entries[i].stop;
-            columns.push_back(std::move(c));
-        }
-        const bridge::CompareTable table =
-            bridge::buildCompareTable(columns, m_dataUnit, windowLocale(), shellSettings().currency);
+        const bridge::CompareTable table = compareTable(rows, entries, locale);
         in.title = TranslateKey(u"k_VergleichTitel");
         in.heads = table.heads;
         in.rows = table.rows;
@@ -144,25 +137,30 @@ reports::Report Tberechform::comparisonReport(const QList<int>& rows) const {
         if (!entries.empty())
             in.subtitle = entries.front().designation + QStringLiteral(" - ") + m_caseCaption;
     }
-    in.plots = bridge::buildStopPlots(entries, m_dataUnit, windowLocale());
+    in.plots = bridge::buildStopPlots(entries, m_dataUnit, locale);
     const reports::ReportInput letterhead = reportInput();
     return reports::stopReport(in, &letterhead);
 }
 
-QDialog* Tberechform::openComparison(const QList<int>& rows) {
-    if (rows.size() < 2 || rows.size() > 3)
-        return nullptr;
+bridge::CompareTable Tberechform::compareTable(const QList<int>& rows,
+                                              const std::vector<bridge::StopEntry>& entries,
+                                              const QLocale& locale) const {
     std::vector<bridge::CompareColumn> columns;
-    const std::vector<bridge::StopEntry> entries = stopEntries(rows);
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < entries.size() && i < static_cast<size_t>(rows.size()); ++i) {
         bridge::CompareColumn c;
         c.row = m_results.row(rows[static_cast<qsizetype>(i)]);
         c.row.designation = entries[i].designation;
         c.stop = entries[i].stop;
         columns.push_back(std::move(c));
     }
-    const bridge::CompareTable table =
-        bridge::buildCompareTable(columns, m_dataUnit, windowLocale(), shellSettings().currency);
+    return bridge::buildCompareTable(columns, m_dataUnit, locale, shellSettings().currency);
+}
+
+QDialog* Tberechform::openComparison(const QList<int>& rows) {
+    if (rows.size() < 2 || rows.size() > 3)
+        return nullptr;
+    const std::vector<bridge::StopEntry> entries = stopEntries(rows);
+    const bridge::CompareTable table = compareTable(rows, entries, windowLocale());
     const bridge::StopPlots plots = bridge::buildStopPlots(entries, m_dataUnit, windowLocale());
     auto* dialog = new StopCurvesDialog(this, TranslateKey(u"k_VergleichTitel"), table, plots, [this, rows] {
         const reports::Report r = comparisonReport(rows);

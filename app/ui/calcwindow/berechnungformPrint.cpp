@@ -179,7 +179,8 @@ reports::ReportInput Tberechform::reportInput() const {
         in.firstEntry = m_stdtypen->item(0)->text();
         const int chosen = std::clamp(m_chosenRow, 1, m_stdtypen->count());
         in.chosenEntry = m_stdtypen->item(chosen - 1)->text();
-        in.stopPlots = bridge::buildStopPlots(stopEntries({chosen}), m_dataUnit, QLocale());
+        in.stopPlots = bridge::buildStopPlots(stopEntries({chosen}), m_dataUnit,
+                                              countryLocale(shellSettings().CountryCode));
         const bridge::ResultRow& row = m_results.row(chosen);
         in.productPicture = row.picture;
         in.utilisation = row.util;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,11 +62,12 @@ StopCurvesDialog::StopCurvesDialog(QWidget* parent, const QString& title,
             labels << row.value(0);
             for (int c = 1; c < row.size(); ++c) {
                 auto* item = new QTableWidgetItem(row[c]);
-                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop); // long notes read from their start
                 grid->setItem(static_cast<int>(r), c - 1, item);
             }
         }
         grid->setVerticalHeaderLabels(labels);
+        grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         grid->resizeRowsToContents();
@@ -107,6 +109,13 @@ StopCurvesDialog::StopCurvesDialog(QWidget* parent, const QString& title,
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // Room for the table and two readable plots from the start, within the screen.
+    layout->activate();
+    const int em = fontMetrics().height();
+    QSize want = sizeHint().expandedTo(QSize(em * 58, em * (table.heads.isEmpty() ? 30 : 48)));
+    if (const QScreen* s = screen())
+        want = want.boundedTo(s->availableGeometry().size());
+    resize(want.expandedTo(minimumSizeHint()));
 }
 
 QList<int> chooseRowsToCompare(QWidget* parent, const QStringList& entries, int chosen) {
