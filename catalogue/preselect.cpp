@@ -80,7 +80,7 @@ void TdmProducts::preselect(const qel::PreselectArgs& a) {
 
 void TdmProducts::loadSettingsAndStatement(const std::string& env, const std::string& currency,
                                            int category, int xtmp, int orderid, double stroke,
-                                           double temperature, int& recordCount) {
+                                           double temperature, bool& opened) {
     qel::CalcState& s = m_state;
     dbc::Query& q = m_adsqPreselect;
     PreselectTrace& t = m_trace;
@@ -146,6 +146,7 @@ void TdmProducts::loadSettingsAndStatement(const std::string& env, const std::st
     // every calculation of the group while the settings table stays as it is, so their rows are
     // kept.
     q.close();
+    q.setStreaming(false);
     struct KeepOnlyHere {
         dbc::Query& query;
         ~KeepOnlyHere() { query.setKeepResult(false); }
@@ -223,12 +224,14 @@ void TdmProducts::loadSettingsAndStatement(const std::string& env, const std::st
     replaceAll(candidate, "_def_Currency", currency);
     t.finalStatement = candidate + " " + order;
 
+    // The candidate rows are read as the rating asks for them: it stops at its last candidate,
+    // and no row is copied on the way.
     q.setKeepResult(false);
+    q.setStreaming(true);
     q.setSql(t.finalStatement);
     givePasswords(q, productTables(s.OldTypes));
     q.open();
-    recordCount = q.recordCount();
-    q.first();
+    opened = true;
 }
 
 void TdmProducts::preselect_data(const std::string& environmenttmp,
@@ -249,18 +252,17 @@ void TdmProducts::preselect_data(const std::string& environmenttmp,
     s.MinResults = s.MaxResults = 0;
     s.CheckClass = false;
 
-    int recordCount = 0;
+    bool opened = false;
     try {
         loadSettingsAndStatement(environmenttmp, tmp_Waehrung, categorytmp, xtmp, orderid,
-                                 stroketmp, temperaturetmp, recordCount);
+                                 stroketmp, temperaturetmp, opened);
     } catch (const std::exception& e) {
         // A missing table or folder, a wrong password, an invalid statement: no records.
-        recordCount = 0;
+        opened = false;
         m_trace.failure = e.what();
         noteFailure(e.what());
         m_adsqPreselect.close();
     }
-    m_trace.recordCount = recordCount;
 
     qel::resetCandidates(s);
     if (categorytmp == 3 && charAt(environmenttmp, 6) == '2')
@@ -270,11 +272,15 @@ void TdmProducts::preselect_data(const std::string& environmenttmp,
     // reaches the caller with the candidates stored so far.
     struct CloseQuery {
         dbc::Query& query;
-        ~CloseQuery() { query.close(); }
-    } closeQuery{m_adsqPreselect};
+        int& count;
+        ~CloseQuery() {
+            count = query.recordCount();
+            query.close();
+        }
+    } closeQuery{m_adsqPreselect, m_trace.recordCount};
 
     const QueryRecord record(m_adsqPreselect);
-    for (int n = 0; n < recordCount; ++n) {
+    while (opened && !m_adsqPreselect.eof()) {
         if (s.CandidateIndex > qel::kMaxStoredCandidates || s.CandidateIndex > s.MaxResults)
             break;
         if (categorytmp >= 0 && categorytmp <= 2) {

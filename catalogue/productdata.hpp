@@ -55,7 +55,9 @@ struct PreselectTrace {
     std::string candidateStatement; // the settings row's statement after the replacements
     std::string orderStatement;    // the order clause
     std::string finalStatement;    // what ran: candidate statement + " " + order clause
-    int recordCount = 0;           // records the candidate statement returned
+    // Records of the candidate statement read: all of them, unless the candidates were
+    // complete before its last record.
+    int recordCount = 0;
     std::string failure;           // why no records were read (empty when nothing failed)
 };
 
@@ -145,7 +147,7 @@ private:
     void givePasswords(dbc::Query& query, const std::vector<std::string>& tables) const;
     void loadSettingsAndStatement(const std::string& environment, const std::string& currency,
                                   int category, int xtmp, int orderid, double stroke,
-                                  double temperature, int& recordCount);
+                                  double temperature, bool& opened);
 
     qel::CalcState& m_state;
     dbc::Query m_adsqPreselect;

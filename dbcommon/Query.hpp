@@ -18,7 +18,8 @@ namespace dbc {
 // Column names are matched without regard to case. A few forms of the statement texts that SQLite
 // does not know are rewritten first: "UPDATE t1 SET t1.a= ... FROM A t1, B t2 WHERE ...",
 // "ISNULL(a, b)", "a = NULL" and "a <> NULL". The rows of a select are read completely by
-// open(); the tables are released again before open() returns.
+// open() (unless streamed, see setStreaming); the tables are released again before open()
+// returns.
 class Query {
 public:
     Query();
@@ -49,6 +50,13 @@ public:
     // passwords) copies them instead of running the statement. Every check of the files still
     // runs. Meant for the small settings lookups that every calculation repeats; off by default.
     void setKeepResult(bool keep);
+    // Streams the rows of read statements: open() runs the statement up to its first row and
+    // next() steps to the next one, so rows a reader does not reach are never read and none is
+    // copied (texts are read where SQLite holds them, valid until the next step).
+    // recordCount() then counts the rows read so far, first() only stays on the first row, and
+    // the statement keeps its tables and its connection until its last row is read or the
+    // query is closed. Off by default; changing it closes the query.
+    void setStreaming(bool streaming);
     // Runs the statement. A select keeps its rows for reading; an insert, update or delete
     // writes the changed tables back atomically. Throws DbError on any failure.
     void open();

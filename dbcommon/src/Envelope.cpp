@@ -163,21 +163,26 @@ Key fileKey(const SealInfo& info, const std::string& password) {
     return info.version == kVersion1 ? pk : keyOfFile(pk, info.fileSalt);
 }
 
-bool openSealed(const SealInfo& info, const Key& key, const std::vector<uint8_t>& data,
-                std::vector<uint8_t>& plain) {
+bool openSealedInPlace(const SealInfo& info, const Key& key, const uint8_t* header,
+                       std::vector<uint8_t>& body) {
     const size_t h = info.headerSize;
-    const size_t cipherLen = data.size() - h;
-    plain.resize(cipherLen - crypto_aead_xchacha20poly1305_ietf_ABYTES);
-    unsigned long long plainLen = 0;
-    const uint8_t* nonce = data.data() + h - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &plainLen, nullptr,
-                                                   data.data() + h, cipherLen, data.data(), h,
-                                                   nonce, key.data()) != 0) {
-        plain.clear();
+    if (body.size() < crypto_aead_xchacha20poly1305_ietf_ABYTES) {
+        body.clear();
         return false;
     }
+    unsigned long long plainLen = 0;
+    const uint8_t* nonce = header + h - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    // The plain text takes the place of the cipher text (libsodium decrypts in place).
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(body.data(), &plainLen, nullptr, body.data(),
+                                                   body.size(), header, h, nonce,
+                                                   key.data()) != 0) {
+        sodium_memzero(body.data(), body.size());
+        body.clear();
+        return false;
+    }
+    body.resize(size_t(plainLen)); // shrinks in place: no copy
     return plainLen >= sizeof kSqliteMagic &&
-           std::memcmp(plain.data(), kSqliteMagic, sizeof kSqliteMagic) == 0;
+           std::memcmp(body.data(), kSqliteMagic, sizeof kSqliteMagic) == 0;
 }
 
 void notePasswordSalt(const SealInfo& info, const std::string& password) {

@@ -44,9 +44,10 @@ std::string readSealHeader(const uint8_t* head, size_t headSize, uint64_t fileSi
 // Throws DbError when memory runs out.
 Key fileKey(const SealInfo& info, const std::string& password);
 
-// Decrypts the whole file `data` into `plain`; false for a wrong key or a damaged file.
-bool openSealed(const SealInfo& info, const Key& key, const std::vector<uint8_t>& data,
-                std::vector<uint8_t>& plain);
+// Decrypts a file in place: `header` holds its first info.headerSize bytes, `body` the rest,
+// which becomes the plain image. False (and `body` emptied) for a wrong key or a damaged file.
+bool openSealedInPlace(const SealInfo& info, const Key& key, const uint8_t* header,
+                       std::vector<uint8_t>& body);
 
 // Seals `plain` under `password` in the current version: with the password key this process
 // already uses for the password (from a file it opened or wrote), else a new one; every file

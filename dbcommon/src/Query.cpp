@@ -240,7 +240,8 @@ struct Query::Impl {
     // open addressing over a case-folded hash, each slot the column's position + 1 (0: empty).
     // A name that several columns carry finds the first of them.
     std::vector<uint32_t> columnSlots;
-    // The result, row after row, in one block: texts and bytes in `arena`.
+    // The result, row after row, in one block: texts and bytes in `arena`. A streamed result
+    // holds the current row alone, its texts and bytes where SQLite holds them (`direct`).
     struct Cell {
         int type = SQLITE_NULL;
         union {
@@ -248,6 +249,7 @@ struct Query::Impl {
             double d;
             struct {
                 size_t offset, length;
+                const char* direct;
             } span;
         };
         Cell() : i(0) {}
@@ -258,23 +260,111 @@ struct Query::Impl {
     size_t current = 0;
     bool eof = true;
 
+    // Streaming: the statement stays open on its connection and each row is read as it is
+    // stepped, so a reader that stops early never pays for the rows it did not read.
+    bool streaming = false;
+    struct Stream {
+        TakenConnection taken;
+        StmtPtr stmt;
+        std::string key; // the statement's text, under which the connection keeps it
+        std::vector<ImagePtr> images;
+        bool active = false;
+    } stream;
+    bool streamed = false; // the current result is a streamed one
+
+    std::string_view spanText(const Cell& c) const {
+        if (c.span.direct) return std::string_view(c.span.direct, c.span.length);
+        return std::string_view(arena).substr(c.span.offset, c.span.length);
+    }
+    size_t rowBase() const { return streamed ? 0 : current * columns.size(); }
+    bool hasRecord() const { return streamed ? !eof : rowCount != 0; }
+
+    // Reads the cells of the row `stmt` is on; streamed rows keep their texts in place.
+    void readRow(sqlite3_stmt* stmt, bool inPlace) {
+        const int columnCount = int(columns.size());
+        for (int i = 0; i < columnCount; ++i) {
+            Cell c;
+            c.type = sqlite3_column_type(stmt, i);
+            if (c.type == SQLITE_INTEGER) {
+                c.i = sqlite3_column_int64(stmt, i);
+            } else if (c.type == SQLITE_FLOAT) {
+                c.d = sqlite3_column_double(stmt, i);
+            } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+                const void* p = c.type == SQLITE_TEXT
+                                    ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                    : sqlite3_column_blob(stmt, i);
+                c.span.length = p ? size_t(sqlite3_column_bytes(stmt, i)) : 0;
+                c.span.offset = 0;
+                c.span.direct = nullptr;
+                if (inPlace) {
+                    c.span.direct = p ? static_cast<const char*>(p) : "";
+                } else {
+                    c.span.offset = arena.size();
+                    if (p) arena.append(static_cast<const char*>(p), c.span.length);
+                }
+            }
+            cells.push_back(c);
+        }
+    }
+
+    // Steps a streamed statement to its next row; at its end the statement is put back.
+    void stepStream() {
+        cells.clear();
+        readPos = 0;
+        const int rc = sqlite3_step(stream.stmt.get());
+        if (rc == SQLITE_ROW) {
+            readRow(stream.stmt.get(), true);
+            ++rowCount;
+            eof = false;
+            return;
+        }
+        eof = true;
+        if (rc != SQLITE_DONE) {
+            const std::string why = sqlite3_errmsg(stream.taken.connection->db.get());
+            endStream();
+            throw DbError("The statement failed in \"" + folder + "\": " + why + "\n" + sql);
+        }
+        endStream();
+    }
+
+    // Resets the streamed statement, keeps it on its connection and gives the connection back.
+    void endStream() noexcept {
+        if (!stream.active) return;
+        stream.active = false;
+        cells.clear();
+        ReadConnection* rc = stream.taken.connection.get();
+        if (rc && stream.stmt && sqlite3_reset(stream.stmt.get()) == SQLITE_OK &&
+            sqlite3_clear_bindings(stream.stmt.get()) == SQLITE_OK) {
+            try {
+                if (rc->statements.size() >= kMaxKeptStatements) rc->statements.clear();
+                rc->statements.emplace(stream.key, std::move(stream.stmt));
+            } catch (...) {
+            }
+        }
+        stream.stmt.reset();
+        if (stream.taken.connection)
+            giveBack(stream.taken.folder, std::move(stream.taken.connection));
+        stream.images.clear();
+    }
+
     std::string passwordOf(const std::string& table) const {
         auto it = passwords.find(lowerAscii(table));
         return it == passwords.end() ? std::string() : it->second;
     }
 
     FieldValue cellValue(size_t column) const {
-        const Cell& c = cells[current * columns.size() + column];
+        const Cell& c = cells[rowBase() + column];
         switch (c.type) {
         case SQLITE_INTEGER:
             return c.i;
         case SQLITE_FLOAT:
             return c.d;
         case SQLITE_TEXT:
-            return arena.substr(c.span.offset, c.span.length);
-        case SQLITE_BLOB:
-            return std::vector<uint8_t>(arena.begin() + std::ptrdiff_t(c.span.offset),
-                                        arena.begin() + std::ptrdiff_t(c.span.offset + c.span.length));
+            return std::string(spanText(c));
+        case SQLITE_BLOB: {
+            const std::string_view b = spanText(c);
+            return std::vector<uint8_t>(b.begin(), b.end());
+        }
         default:
             return std::monostate{};
         }
@@ -351,9 +441,9 @@ struct Query::Impl {
         if (!open) throw DbError("The query is not open");
         const long at = findColumn(column);
         if (at < 0) throw DbError("The field \"" + column + "\" is not part of the result");
-        if (rowCount == 0) throw DbError("The query has no current record");
+        if (!hasRecord()) throw DbError("The query has no current record");
         if (index) *index = size_t(at);
-        return cells[current * columns.size() + size_t(at)];
+        return cells[rowBase() + size_t(at)];
     }
 
     FieldValue field(const std::string& column, bool* isLogical = nullptr) const {
@@ -367,7 +457,7 @@ struct Query::Impl {
         if (!open) throw DbError("The query is not open");
         if (index < 0 || size_t(index) >= columns.size())
             throw DbError("The result has no column " + std::to_string(index));
-        if (rowCount == 0) throw DbError("The query has no current record");
+        if (!hasRecord()) throw DbError("The query has no current record");
         return cellValue(size_t(index));
     }
 
@@ -401,6 +491,8 @@ struct Query::Impl {
     ~Impl() { clearResult(); }
 
     void clearResult() {
+        endStream();
+        streamed = false;
         columns.clear();
         logical.clear();
         columnSlots.clear();
@@ -593,13 +685,27 @@ int Query::Impl::run(bool keepRows) {
         }
 
     const int columnCount = sqlite3_column_count(stmt.get());
-    if (keepRows) takeSpare();
+    if (keepRows && !streaming) takeSpare();
     for (int i = 0; i < columnCount; ++i) {
         const char* name = sqlite3_column_name(stmt.get(), i);
         columns.emplace_back(name ? name : "");
         logical.push_back(isLogicalType(sqlite3_column_decltype(stmt.get(), i)));
     }
     indexColumns();
+    if (streaming && keepRows && kept) {
+        // The statement, its connection and the images it reads stay with the query until the
+        // last row is read or the query is closed.
+        stream.key = text.sql;
+        stream.stmt = std::move(stmt);
+        stream.taken.folder = taken.folder;
+        stream.taken.connection = std::move(taken.connection);
+        for (const Attached& a : attached) stream.images.push_back(a.image);
+        stream.active = true;
+        streamed = true;
+        open = true;
+        stepStream();
+        return 0;
+    }
     for (;;) {
         const int rc = sqlite3_step(stmt.get());
         if (rc == SQLITE_DONE) break;
@@ -607,24 +713,7 @@ int Query::Impl::run(bool keepRows) {
             throw DbError("The statement failed in \"" + folder + "\": " +
                           sqlite3_errmsg(db) + "\n" + sql);
         if (!keepRows) continue;
-        for (int i = 0; i < columnCount; ++i) {
-            Cell c;
-            c.type = sqlite3_column_type(stmt.get(), i);
-            if (c.type == SQLITE_INTEGER) {
-                c.i = sqlite3_column_int64(stmt.get(), i);
-            } else if (c.type == SQLITE_FLOAT) {
-                c.d = sqlite3_column_double(stmt.get(), i);
-            } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-                const void* p = c.type == SQLITE_TEXT ? static_cast<const void*>(
-                                                            sqlite3_column_text(stmt.get(), i))
-                                                      : sqlite3_column_blob(stmt.get(), i);
-                c.span.offset = arena.size();
-                c.span.length = size_t(sqlite3_column_bytes(stmt.get(), i));
-                if (p) arena.append(static_cast<const char*>(p), c.span.length);
-                else c.span.length = 0;
-            }
-            cells.push_back(c);
-        }
+        readRow(stmt.get(), false);
         ++rowCount;
     }
     const int changed = writing ? sqlite3_changes(db) : 0;
@@ -667,6 +756,10 @@ Query::Query() : m(std::make_unique<Impl>()) {}
 Query::~Query() = default;
 
 void Query::setKeepResult(bool keep) { m->keepResult = keep; }
+void Query::setStreaming(bool streaming) {
+    if (m->open) close();
+    m->streaming = streaming;
+}
 
 void Query::setFolder(const std::string& folder) {
     std::string f = folder;
@@ -730,12 +823,21 @@ bool Query::isOpen() const { return m->open; }
 int Query::recordCount() const { return m->open ? int(m->rowCount) : 0; }
 
 void Query::first() {
+    if (m->streamed) {
+        if (m->rowCount > 1 || (m->eof && m->rowCount > 0))
+            throw DbError("A streamed query cannot go back to its first record");
+        return;
+    }
     m->readPos = 0;
     m->current = 0;
     m->eof = m->rowCount == 0;
 }
 
 void Query::next() {
+    if (m->streamed) {
+        if (m->stream.active) m->stepStream();
+        return;
+    }
     m->readPos = 0;
     if (m->current + 1 < m->rowCount) ++m->current;
     else m->eof = true;
@@ -762,14 +864,13 @@ std::string Query::text(const std::string& column) const {
     size_t at = 0;
     const Impl::Cell& c = m->cellOf(column, &at);
     if (c.type == SQLITE_TEXT) // the common case, without a copy in between
-        return m->arena.substr(c.span.offset, c.span.length);
+        return std::string(m->spanText(c));
     return valueText(m->cellValue(at), m->logical[at]);
 }
 std::string_view Query::textView(const std::string& column, std::string& scratch) const {
     size_t at = 0;
     const Impl::Cell& c = m->cellOf(column, &at);
-    if (c.type == SQLITE_TEXT)
-        return std::string_view(m->arena).substr(c.span.offset, c.span.length);
+    if (c.type == SQLITE_TEXT) return m->spanText(c);
     scratch = valueText(m->cellValue(at), m->logical[at]);
     return scratch;
 }

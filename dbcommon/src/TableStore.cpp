@@ -255,12 +255,14 @@ std::shared_ptr<TableImage> readTableFile(int fd, const FileIdentity& id, const 
         if (password.empty()) throw DbError(cannotOpen(tableName, "no password given"));
         image->encrypted = true;
         image->key = fileKey(image->seal, password);
-        std::vector<uint8_t> data(size);
-        std::memcpy(data.data(), head, headSize);
-        readExactly(fd, data.data() + headSize, size - headSize, path);
-        const bool opened = openSealed(image->seal, image->key, data, image->bytes);
-        sodium_memzero(data.data(), data.size());
-        if (!opened) throw DbError(cannotOpen(tableName, "wrong password or damaged file"));
+        // The body is read into the image's own block and decrypted there: one block of the
+        // file's size, never copied.
+        const size_t h = image->seal.headerSize;
+        image->bytes.resize(size - h);
+        std::memcpy(image->bytes.data(), head + h, headSize - h);
+        readExactly(fd, image->bytes.data() + (headSize - h), size - headSize, path);
+        if (!openSealedInPlace(image->seal, image->key, head, image->bytes))
+            throw DbError(cannotOpen(tableName, "wrong password or damaged file"));
         notePasswordSalt(image->seal, password);
         return image;
     }

@@ -369,3 +369,71 @@ TEST_F(StoreTest, ColumnNamedLikeAnEncryptedTableNeedsNoPassword) {
 }
 
 } // namespace
+
+TEST_F(StoreTest, AStreamedQueryReadsTheRowsOfAWholeOneAsItSteps) {
+    dbc::createTable(dir.path(), "Curves", "",
+                     {{"n", "INTEGER"}, {"curve", "MEMO"}, {"pic", "BLOB"}, {"w", "REAL"}},
+                     {{int64_t(1), std::string("1.5\n2.5"), std::vector<uint8_t>{0, 9}, 0.5},
+                      {int64_t(2), dbc::FieldValue{}, dbc::FieldValue{}, dbc::FieldValue{}},
+                      {int64_t(3), std::string("7\n8\n9"), std::vector<uint8_t>{}, 2.25}});
+    const std::string sql = "select c.*, p.price from Curves c left join articleslist p "
+                            "on p.article = 'MC150' and c.n = 1 order by n desc";
+    const auto rows = [&](bool streaming, int upTo) {
+        dbc::Query q;
+        q.setStreaming(streaming);
+        q.setFolder(dir.path());
+        q.setPassword("articleslist", kPricePw);
+        q.setSql(sql);
+        q.open();
+        std::vector<std::string> out;
+        for (q.first(); !q.eof(); q.next()) {
+            std::string scratch;
+            const std::string_view curve = q.textView("curve", scratch);
+            const std::vector<uint8_t> pic = q.bytes("pic");
+            out.push_back(q.text("n") + "|" + std::string(curve) + "|" +
+                          std::to_string(pic.size()) + "|" + q.text("w") + "|" +
+                          (q.isNull("price") ? "null" : q.text("price")));
+            if (int(out.size()) == upTo) break;
+        }
+        EXPECT_EQ(q.recordCount(), streaming ? std::min(upTo, 3) : 3);
+        return out;
+    };
+    const std::vector<std::string> whole = rows(false, 3);
+    ASSERT_EQ(whole.size(), 3u);
+    EXPECT_EQ(whole[0], "3|7\n8\n9|0|2.25|null");
+    EXPECT_EQ(whole[2], "1|1.5\n2.5|2|0.5|101.5");
+    EXPECT_EQ(rows(true, 3), whole);
+    // Stopping early gives the statement and its connection back: the next run starts afresh.
+    EXPECT_EQ(rows(true, 1), std::vector<std::string>{whole[0]});
+    EXPECT_EQ(rows(true, 3), whole);
+}
+
+TEST_F(StoreTest, AStreamedQueryCannotGoBackAndSeesChangesAtItsNextRun) {
+    dbc::Query q;
+    q.setStreaming(true);
+    openQuery(q, "select article, price from articleslist order by article");
+    const std::string first = q.text("article");
+    q.first(); // still on the first row
+    EXPECT_EQ(q.text("article"), first);
+    q.next();
+    EXPECT_THROW(q.first(), dbc::DbError);
+    // A second streamed statement on the same folder while the first is open.
+    dbc::Query other;
+    other.setStreaming(true);
+    openQuery(other, "select count(*) as n from articleslist");
+    const int64_t count = other.integer("n");
+    other.close();
+    while (!q.eof()) q.next();
+    EXPECT_EQ(q.recordCount(), count);
+    EXPECT_THROW(q.text("article"), dbc::DbError); // no current record after the last
+
+    dbc::Query write;
+    write.setFolder(dir.path());
+    write.setPassword("articleslist", kPricePw);
+    write.setSql("update articleslist set price = 7 where article = 'MC150'");
+    ASSERT_EQ(write.execute(), 1);
+    q.close();
+    q.setSql("select price from articleslist where article = 'MC150'");
+    q.open();
+    EXPECT_EQ(q.text("price"), "7");
+}

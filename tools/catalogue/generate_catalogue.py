@@ -974,8 +974,70 @@ ACCESSORY_TABLES = ("accs", "accclasses", "accslist", "accs_obs", "accclasses_ob
                     "accslist_obs")
 
 
-def build(out_dir):
-    """Writes every generated table source into out_dir; returns [(table, file name)]."""
+# =============================================================================================
+# Larger catalogues for the benchmarks (never shipped)
+# =============================================================================================
+
+CUSTOM_SUFFIXES = ("WZFxxxx", "Wxxxx")
+
+
+def copy_name(article, k):
+    """Designation of copy k of an article in a larger catalogue. The rating reads the start of
+    a designation (series), "-HT" anywhere and a custom suffix at its end, so the copy number
+    goes in front of a custom suffix and at the end otherwise."""
+    for suffix in CUSTOM_SUFFIXES:
+        if article.endswith(suffix):
+            return "%s-s%d%s" % (article[:-len(suffix)], k, suffix)
+    return "%s-s%d" % (article, k)
+
+
+def scaled_rows(rows, n, article_key="article"):
+    """The rows and n - 1 copies of each under new designations and classes, the copies after
+    the originals. The copies carry the same ratings; their prices (scaled_prices) rise with the
+    copy number, so a larger catalogue offers more types at every load, as a real one would."""
+    out = list(rows)
+    for k in range(1, n):
+        for row in rows:
+            copy = dict(row)
+            copy[article_key] = copy_name(row[article_key], k)
+            if copy.get("class"):  # a series of its own: the rating limits types per class
+                copy["class"] = "%s-s%d" % (copy["class"], k)
+            if "article_NA" in copy:
+                copy["article_NA"] = article_na(copy[article_key])
+            out.append(copy)
+    return out
+
+
+def copy_price(eur, k, n):
+    return round(eur * (1.0 + 0.5 * k / n), 2)
+
+
+def scaled_prices(prices, n):
+    out = dict(prices)
+    for k in range(1, n):
+        for article, (eur, web) in prices.items():
+            out[copy_name(article, k)] = (copy_price(eur, k, n), web)
+    return out
+
+
+def scaled_talix(source, n):
+    """The profile dampers of data/catalogue/Talix.csv with n - 1 copies of each."""
+    table = qelcsv.read_table(source)
+    names = [c for c, _ in table.columns]
+    rows = [dict(zip(names, r)) for r in table.rows]
+    out = scaled_rows(rows, n)
+    for i, row in enumerate(out):
+        k = i // len(rows)
+        if k and row.get("price") is not None:
+            row["price"] = copy_price(row["price"], k, n)
+        if k and row.get("priceweb") is not None:
+            row["priceweb"] = copy_price(row["priceweb"], k, n)
+    return table.comments, table.columns, out
+
+
+def build(out_dir, scale=1):
+    """Writes every generated table source into out_dir; returns [(table, file name)]. With
+    scale n > 1 every current product table and its prices hold n times the rows."""
     written = []
 
     def emit(table, columns, rows, comments=None):
@@ -1011,6 +1073,10 @@ def build(out_dir):
                         ("Emergency", emr), ("Recommend_obs", rec_o), ("Adjust_obs", adj_o),
                         ("Softcontact_obs", soft_o), ("Emergency_obs", emr_o)):
         forcelimits.respect_limits(table, rows)
+    if scale > 1:
+        rec, adj, soft, emr, korv, clamp, quon = (
+            scaled_rows(rows, scale) for rows in (rec, adj, soft, emr, korv, clamp, quon))
+        prices = scaled_prices(prices, scale)
 
     emit("Recommend", RATED_COLUMNS, rec)
     emit("Adjust", RATED_COLUMNS, adj)
@@ -1048,11 +1114,14 @@ INDEXES = {
     "calc_settings1_obs": "SQL_GROUP(sql_group)",
     "calc_settings": "SQL_GROUP(sql_group)",
 }
+# The rated statements choose their rows by "(t1.category % 1000) in (...)"; SQLite finds them
+# through an index on that very expression (also inside the union of two tables).
 for _table in ("Recommend", "Adjust", "Softcontact", "Emergency", "Korvanter", "Clamping",
                "Quon"):
     INDEXES[_table] = "unique ARTICLE(article)"
     if _table not in ("Korvanter", "Clamping", "Quon"):
-        INDEXES[_table + "_obs"] = "unique ARTICLE(article)"
+        INDEXES[_table] += ";CATEGORY_RANGE(category % 1000)"
+        INDEXES[_table + "_obs"] = "unique ARTICLE(article);CATEGORY_RANGE(category % 1000)"
 
 for _suffix in ("", "_obs"):
     INDEXES["accs" + _suffix] = "unique ACC_ID(acc_id)"
@@ -1112,7 +1181,13 @@ def main():
     ap.add_argument("--data", default=default_data, help="the data/ folder (default: %(default)s)")
     ap.add_argument("--check", action="store_true",
                     help="compare with the committed sources instead of writing them")
+    ap.add_argument("--scale", type=int, default=1, metavar="N",
+                    help="benchmarks only: write a catalogue with N times the products into "
+                         "--out (catalogue/ and its tables.tsv); data/ stays as it is")
+    ap.add_argument("--out", help="the folder of a --scale catalogue")
     args = ap.parse_args()
+    if args.scale != 1 or args.out:
+        return write_scaled(args)
     cat_dir = os.path.join(args.data, "catalogue")
 
     with tempfile.TemporaryDirectory() as tmp:
@@ -1142,6 +1217,23 @@ def main():
             qelcsv.write_table(path, comments_for(table), columns, [])
     update_manifest(os.path.join(args.data, "tables.tsv"), manifest_rows(written))
     print("wrote %d catalogue tables to %s" % (len(written) + len(SEEDED), cat_dir))
+    return 0
+
+
+def write_scaled(args):
+    """A catalogue args.scale times as large, for the benchmarks: every current product table,
+    the profile dampers and their prices scaled, the other tables as shipped."""
+    if args.scale < 1 or not args.out:
+        print("--scale needs a number of at least 1 and --out", file=sys.stderr)
+        return 2
+    cat_dir = os.path.join(args.out, "catalogue")
+    os.makedirs(cat_dir, exist_ok=True)
+    written = build(cat_dir, args.scale)
+    comments, columns, rows = scaled_talix(
+        os.path.join(args.data, "catalogue", "Talix.csv"), args.scale)
+    qelcsv.write_table(os.path.join(cat_dir, "Talix.csv"), comments, columns, rows)
+    update_manifest(os.path.join(args.out, "tables.tsv"), manifest_rows(written))
+    print("wrote a catalogue of %d times the products to %s" % (args.scale, args.out))
     return 0
 
 
