@@ -2,7 +2,9 @@
 // Whole-program timings that only a fresh process shows, each printed with its ratio:
 //   - the first calculation of a fresh process against a warm one, per case family, without
 //     and with the catalogue warm-up that qelprog runs after its window is shown;
-//   - start to the finished main window of qelprog against an empty Qt window of the same size.
+//   - start to the finished main window of qelprog against an empty Qt window of the same size;
+//   - the headless print of a stored project (qelprog --print-pdf, the two-page report) against
+//     a program that writes one A4 page of text with QPdfWriter (whole process, all threads).
 // Every figure is the median of interleaved runs in child processes (this program started
 // again with a child role). The program lies in a program folder of its own (links to the
 // built libraries and tables), so the libraries find their tables beside it.
@@ -15,7 +17,10 @@
 #include "shell/hpform.hpp"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,6 +32,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -161,6 +170,87 @@ int windowChild(const std::string& which, int64_t startNs, int argc, char** argv
     return QApplication::exec();
 }
 
+double median(std::vector<double> v);
+
+// Child: one A4 page of text written with QPdfWriter, the simplest program that prints a page.
+int pdfPageChild(const char* out, int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QPdfWriter writer(QString::fromLocal8Bit(out));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    QPainter p(&writer);
+    QFont heading(QStringLiteral("DejaVu Sans Condensed"), 14, QFont::Bold);
+    p.setFont(heading);
+    p.drawText(QPointF(200, 300), QStringLiteral("Calculation Report"));
+    p.setFont(QFont(QStringLiteral("DejaVu Sans Condensed"), 9));
+    for (int i = 0; i < 40; ++i)
+        p.drawText(QPointF(200, 450 + i * 55),
+                   QStringLiteral("Line %1: energy per stroke 50 J, per hour 25000 J/h").arg(i + 1));
+    p.drawLine(QPointF(200, 380), QPointF(2280, 380));
+    return p.end() ? 0 : 1;
+}
+
+// Runs `program` with `args` in a fresh process and returns its whole CPU time (all threads,
+// user and system) and its wall time in milliseconds.
+std::pair<double, double> timedRun(const std::string& program, const std::vector<std::string>& args) {
+    const int64_t t0 = monotonicNs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    const double wall = double(monotonicNs() - t0) / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", program.c_str());
+        std::exit(1);
+    }
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(ru.ru_utime) + ms(ru.ru_stime), wall};
+}
+
+// A stored project (case 1, recommendation group, 100 kg at 1 m/s, 500 strokes per hour).
+constexpr const char* kPrintProject = "[Fall]\nBewegung=Horizontal\nMasse=ohne Antriebskraft\n"
+                                      "[Eingabe]\nEinheitDaten=0\nEinheitHub=0\nmmin=100\nJ/m=1\n"
+                                      "vD=1\nx=500\nn=1\nTemperature=20\n[Vorgabe]\nGruppe=0\n"
+                                      "NotStop=1\nHub=Auto\n[Auswahl]\nType=\n";
+
+void printAgainstPdfPage(int runs) {
+    char folder[] = "/tmp/qel_print_bench_XXXXXX";
+    if (!mkdtemp(folder)) return;
+    const std::string dir = folder;
+    const std::string project = dir + "/project.txt";
+    std::ofstream(project) << kPrintProject;
+    std::vector<double> printCpu, printWall, pageCpu, pageWall;
+    for (int r = 0; r < runs; ++r) {
+        const auto [pc, pw] = timedRun(QEL_QELPROG, {"--print-pdf", dir + "/report.pdf", "--kind",
+                                                     "A1", project});
+        const auto [ac, aw] = timedRun("/proc/self/exe", {"pdfpage", dir + "/page.pdf"});
+        printCpu.push_back(pc);
+        printWall.push_back(pw);
+        pageCpu.push_back(ac);
+        pageWall.push_back(aw);
+    }
+    std::printf("Headless print of a stored project (two-page report) against one QPdfWriter page "
+                "(whole process, median of %d)\n",
+                runs);
+    std::printf("%-28s %14s %12s\n", "", "CPU ms (all)", "wall ms");
+    std::printf("%-28s %14.1f %12.1f\n", "qelprog --print-pdf --kind A1", median(printCpu),
+                median(printWall));
+    std::printf("%-28s %14.1f %12.1f\n", "one QPdfWriter page", median(pageCpu), median(pageWall));
+    std::printf("%-28s %14.2f %12.2f   (goal: at most 2)\n\n", "ratio",
+                median(printCpu) / median(pageCpu), median(printWall) / median(pageWall));
+    std::filesystem::remove_all(dir);
+}
+
 // Runs this program with `args` and returns its first line of output.
 std::string runChild(const std::vector<std::string>& args) {
     int out[2];
@@ -206,6 +296,8 @@ int main(int argc, char** argv) {
         return calcChild(argv[2], argc >= 4 && std::strcmp(argv[3], "warm-up") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "window") == 0)
         return windowChild(argv[2], std::atoll(argv[3]), 1, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "pdfpage") == 0)
+        return pdfPageChild(argv[2], 1, argv);
 
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 7;
     setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen",
@@ -239,6 +331,8 @@ int main(int argc, char** argv) {
                 "\"faults\": fresh pages the first call touched. \"no warm-up\": a process that "
                 "calculates at once, as qelcalc does, which also derives the catalogue's keys; \"penalty\": "
                 "its first call's CPU time above the tenth, goal at most 3 ms)\n\n");
+
+    printAgainstPdfPage(runs);
 
     std::vector<double> programWall, emptyWall, programCpu, emptyCpu, programAll, emptyAll;
     std::vector<double> programBound;

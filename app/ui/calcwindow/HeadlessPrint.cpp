@@ -40,7 +40,7 @@ int runHeadlessPrint(const QStringList& args) {
             return mbYes;
         return mbOK;
     });
-    Thauptformular main;
+    Thauptformular main(nullptr, Thauptformular::StartFor::HeadlessPrint);
     if (main.terminationRequested())
         return 1;
     // The window is never shown, so its first activation (country, language, captions) is run

@@ -83,8 +83,9 @@ int Thauptformular::runModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-Thauptformular::Thauptformular(QWidget* parent)
-    : QMainWindow(parent), m_folder(programFolder()), m_language(m_folder) {
+Thauptformular::Thauptformular(QWidget* parent, StartFor purpose)
+    : QMainWindow(parent), m_folder(programFolder()), m_language(m_folder),
+      m_headless(purpose == StartFor::HeadlessPrint) {
     setObjectName(QStringLiteral("hauptformular"));
     FormCreate();
 }
@@ -109,8 +110,12 @@ void Thauptformular::FormCreate() {
     // window's own, bind the calculation library and check its catalogue, and read the start
     // country's texts (the results are reported below, in the order of a start without
     // workers).
-    m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
-    auto windowPictures = std::async(std::launch::async, readWindowPictures, s.PictureFolder);
+    // A window started for a headless print is never shown: it decodes no picture of its own.
+    if (!m_headless)
+        m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
+    auto windowPictures = m_headless ? std::future<WindowPictures>()
+                                     : std::async(std::launch::async, readWindowPictures,
+                                                  s.PictureFolder);
     // The language worker reads the country list and the start country's translation table
     // for the first activation, then, once the window is drawn, the product texts, held until
     // shutdown.
@@ -159,6 +164,8 @@ void Thauptformular::FormCreate() {
         showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
     }
 
+    if (m_headless)
+        return;
     const WindowPictures pictures = windowPictures.get();
     if (!pictures.logo.isNull())
         m_logo->setPixmap(QPixmap::fromImage(pictures.shownLogo));

@@ -36,7 +36,10 @@ class Thauptformular : public QMainWindow {
 public:
     // Runs the start-up sequence (FormCreate). When a library cannot be bound the window asks
     // the application to end: terminationRequested() is then true and nothing else was read.
-    explicit Thauptformular(QWidget* parent = nullptr);
+    // What the window is started for: to be shown, or only to calculate and print a stored
+    // project without ever being shown (no pictures of its own decoded, no updater).
+    enum class StartFor { Window, HeadlessPrint };
+    explicit Thauptformular(QWidget* parent = nullptr, StartFor purpose = StartFor::Window);
     // The normal size; the window grows beyond it only when its texts need more room.
     static constexpr int kWindowWidth = 792;
     static constexpr int kWindowHeight = 572;
@@ -119,6 +122,7 @@ private:
 
     QString m_folder;
     bool m_terminate = false;
+    bool m_headless = false; // started for a headless print: never shown
     QString m_languageProblemShown; // country whose unreadable table was reported
     bool m_firstActivation = true;
     bool m_activating = false;
