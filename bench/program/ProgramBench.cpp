@@ -239,7 +239,7 @@ void printAgainstPdfPage(int runs) {
         pageCpu.push_back(ac);
         pageWall.push_back(aw);
     }
-    std::printf("Headless print of a stored project (two-page report) against one QPdfWriter page "
+    std::printf("Headless print of a stored project (report kind A1) against one QPdfWriter page "
                 "(whole process, median of %d)\n",
                 runs);
     std::printf("%-28s %14s %12s\n", "", "CPU ms (all)", "wall ms");
