@@ -50,6 +50,10 @@ CalcState& calcState() {
 void resetCandidates(CalcState& s) {
     for (int k = 1; k <= kCandidateSlots; ++k) {
         Candidate& c = s.slots[static_cast<size_t>(k)];
+        // Nothing of an earlier calculation survives in a slot: a route that does not write a
+        // field (the profile dampers write no permissible energies) leaves it empty, so the
+        // limits of its rows never depend on what was calculated before.
+        c = Candidate{};
         c.CandArticle = "-";
         c.CandAccClass = "-";
         c.CandW1 = c.CandW2 = c.CandW3 = c.CandW4 = 0;

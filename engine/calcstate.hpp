@@ -22,7 +22,7 @@ inline constexpr int kNoteTexts = 128;
 inline constexpr int kMaxStoredCandidates = 12;
 
 // One rated catalogue product. A new state starts with every field zero or empty; the
-// candidate reset sets the values it names (see resetCandidates) and leaves the others.
+// candidate reset empties every field and then sets the values it names (see resetCandidates).
 // A record without a lowest operating temperature may run in any cold.
 constexpr double kNoLowestTemperature = -1e9;
 

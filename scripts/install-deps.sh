@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils xvfb xauth locales fonts-dejavu-core
     dpkg-dev desktop-file-utils appstream
+    libboost-dev chromium chromium-driver python3-selenium wrk
 )
 
 missing=()

@@ -17,7 +17,8 @@ QString fromLibrary(const char16_t* text) {
 
 } // namespace
 
-AccessoryAnswer fetchAccessories(const QellibApi& api, const QString& currency, int rowCount) {
+AccessoryAnswer fetchAccessories(const QellibApi& api, const QString& currency, int rowCount,
+                                 int edition) {
     AccessoryAnswer answer;
     if (!api.Qelaccessories || rowCount <= 0)
         return answer;
@@ -27,7 +28,7 @@ AccessoryAnswer fetchAccessories(const QellibApi& api, const QString& currency, 
     for (auto& column : m)
         column.assign(cells, nullptr);
     std::vector<const char16_t*> articles(rows, nullptr);
-    api.Qelaccessories(0, 1, reinterpret_cast<const char16_t*>(currency.utf16()), articles.data(),
+    api.Qelaccessories(edition, 1, reinterpret_cast<const char16_t*>(currency.utf16()), articles.data(),
                        rowCount - 1, m[0].data(), m[1].data(), m[2].data(), m[3].data(),
                        m[4].data(), m[5].data(), m[6].data(), m[7].data(), rowCount - 1,
                        kAccessorySlots - 1);

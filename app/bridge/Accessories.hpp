@@ -47,9 +47,10 @@ struct AccessoryAnswer {
     std::vector<std::vector<AccessoryRecord>> rows;  // accessories of each result row
 };
 
-// Calls the accessory export (edition 0) for `rowCount` result rows with 25 slots per row. An
-// unbound library gives empty lists.
-AccessoryAnswer fetchAccessories(const QellibApi& api, const QString& currency, int rowCount);
+// Calls the accessory export (edition 0, the program's; `qelcalc` asks edition 1) for `rowCount`
+// result rows with 25 slots per row. An unbound library gives empty lists.
+AccessoryAnswer fetchAccessories(const QellibApi& api, const QString& currency, int rowCount,
+                                 int edition = 0);
 
 // The texts a grid is filled and judged with, in the current language.
 struct AccessoryTexts {

@@ -2,7 +2,10 @@
 #include "CalcArguments.hpp"
 
 #include "ProductGroup.hpp"
+#include "UnitSwitch.hpp"
 #include "Units.hpp"
+#include "core/CaseCatalogue.hpp"
+#include "core/Translations.hpp"
 
 #include <cfenv>
 #include <climits>
@@ -121,6 +124,45 @@ CaseArguments buildCaseArguments(const QString& caseId, const InputAssignment& i
     }
     a.caseId = caseId;
     return a;
+}
+
+std::array<ShownInputRow, 10> shownInputRows(const QString& caseId, int dataUnit, bool inertia) {
+    std::array<ShownInputRow, 10> out;
+    const CaseRows rows = caseRows(caseId);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const RowSpec& spec = rows[i];
+        ShownInputRow& r = out[i];
+        r.visible = spec.visible;
+        if (!spec.visible)
+            continue;
+        QStringList symbol;
+        for (const QString& key : spec.symbolKeys)
+            symbol << TranslateKey(key);
+        r.symbol = symbol.join(u' ');
+        r.description = spec.descriptionKey.isEmpty() ? QString() : TranslateKey(spec.descriptionKey);
+        r.descriptionShown = !spec.descriptionKey.isEmpty();
+        r.unit = TranslateKey(spec.unitKey);
+    }
+    // The J/m choice decides the units of rows 1 to 3, in metric units first.
+    if (caseHasInertiaChoice(caseId)) {
+        using units::TextCategory;
+        const TextCategory mass = inertia ? TextCategory::MomentOfInertia : TextCategory::Mass;
+        out[0].unit = units::UnitText(mass, units::kMetric);
+        out[1].unit = units::UnitText(mass, units::kMetric);
+        out[2].unit = units::UnitText(inertia ? TextCategory::AngularSpeed : TextCategory::Speed,
+                                      units::kMetric);
+    }
+    if (dataUnit == units::kImperial) {
+        const UnitSwitchTexts texts{TranslateKey(u"fall2st6"), TranslateKey(u"c_AntriebskraftGesamt"),
+                                    TranslateKey(u"h_Klemmkraft"), TranslateKey(u"c_Fallhoehe"),
+                                    TranslateKey(u"fall5st6")};
+        for (size_t i = 0; i < out.size(); ++i) {
+            // The m max row shares the description of row 1.
+            const QString& category = (i == 1 ? out[0] : out[i]).description;
+            out[i].unit = SwitchUnits(false, category, out[i].unit, QString(), texts, u'.').unit;
+        }
+    }
+    return out;
 }
 
 } // namespace bridge

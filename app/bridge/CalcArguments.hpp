@@ -50,6 +50,17 @@ CaseArguments buildCaseArguments(const QString& caseId, const InputAssignment& i
 // whether its unit label shows Fahrenheit.
 double temperatureCelsius(double shown, bool fahrenheit);
 
+// One input row as the calculation window labels it.
+struct ShownInputRow {
+    bool visible = false;
+    bool descriptionShown = true; // row 2 ("m max") shares the description of row 1
+    QString description, symbol, unit;
+};
+// The ten input rows of `caseId` as the window labels them after it set the case up: the
+// texts of the case's row keys in the current language, the units of the J/m choice
+// (`inertia`: moment of inertia) and, in the imperial unit system, every unit switched.
+std::array<ShownInputRow, 10> shownInputRows(const QString& caseId, int dataUnit, bool inertia);
+
 // `xtmp`: 0 for an emergency stop, otherwise the cycles per hour rounded.
 int cyclesArgument(double cycles, bool emergencyStop);
 // A value rounded to the nearest whole number, halves to the even neighbour.

@@ -43,20 +43,25 @@ QString argumentComplaint(const EngineArguments& a) {
     return {};
 }
 
-EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int dataUnit,
-                            ResultTable& table) {
-    ResetResultTable(table);
+RawAnswer runRawCalculation(const QellibApi& api, const EngineArguments& a) {
     if (const QString complaint = argumentComplaint(a); !complaint.isEmpty()) {
-        EngineAnswer refused;
+        RawAnswer refused;
         refused.failure = complaint;
         return refused;
     }
     constexpr int N = kEngineRows;
     constexpr int High = N - 1;
     std::array<const char16_t*, N> article{}, notes{}, picture{}, spare{};
-    std::array<double, N> w1{}, w2{}, w3{}, util{}, w4{}, utilHour{}, vd{}, me{}, support{},
-        decelTime{}, decel{}, angle{}, stroke{}, weMin{}, weMax{}, price{}, priceWeb{};
-    std::array<int32_t, N> category{};
+    // Cells the library does not write stay "not a number" (categories: kNotWritten), so a
+    // caller can tell them from a written 0.
+    std::array<double, N> w1, w2, w3, util, w4, utilHour, vd, me, support, decelTime, decel, angle,
+        stroke, weMin, weMax, price, priceWeb;
+    for (std::array<double, N>* column : {&w1, &w2, &w3, &util, &w4, &utilHour, &vd, &me, &support,
+                                          &decelTime, &decel, &angle, &stroke, &weMin, &weMax,
+                                          &price, &priceWeb})
+        column->fill(std::numeric_limits<double>::quiet_NaN());
+    std::array<int32_t, N> category;
+    category.fill(kNotWritten);
     int32_t count = 0;
     int32_t error = 0;
 
@@ -74,7 +79,7 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
                        High, price.data(), High, priceWeb.data(), High, notes.data(), High,
                        picture.data(), High, spare.data(), High, category.data(), High, &error);
 
-    EngineAnswer answer;
+    RawAnswer answer;
     answer.error = error;
     if (error != 0) {
         // No rows of a failed calculation reach the table: they are no offer.
@@ -88,8 +93,12 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
     answer.count = std::clamp(count, 0, N);
     for (int i = 0; i < answer.count; ++i) {
         const auto k = static_cast<size_t>(i);
-        ResultRow& r = table.row(i + 1);
-        r.designation = replaceSpecialTypeMarker(text(article[k]));
+        RawRow& raw = answer.rows[k];
+        raw.article = text(article[k]);
+        raw.notes = text(notes[k]);
+        raw.priceWeb = priceWeb[k];
+        ResultRow& r = raw.figures;
+        r.designation.clear();
         r.W1 = w1[k];
         r.W2 = w2[k];
         r.W3 = w3[k];
@@ -108,9 +117,39 @@ EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int 
         r.weMax = weMax[k];
         r.category = category[k];
         r.picture = text(picture[k]);
-        r.noteMarkers = text(notes[k]);
-        r.absorberCount = a.absorbers;
-        r.notes = replaceNoteMarkers(r.noteMarkers, r.supportForce, dataUnit, a.absorbers);
+    }
+    return answer;
+}
+
+EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& a, int dataUnit,
+                            ResultTable& table) {
+    return copyIntoTable(runRawCalculation(api, a), a.absorbers, dataUnit, table);
+}
+
+EngineAnswer copyIntoTable(const RawAnswer& raw, int absorbers, int dataUnit, ResultTable& table) {
+    ResetResultTable(table);
+    EngineAnswer answer;
+    answer.error = raw.error;
+    answer.failure = raw.failure;
+    if (answer.failed())
+        return answer;
+    answer.count = raw.count;
+    for (int i = 0; i < raw.count; ++i) {
+        const RawRow& from = raw.rows[static_cast<size_t>(i)];
+        ResultRow& r = table.row(i + 1);
+        r = from.figures;
+        // The window's table holds 0 where the library wrote nothing.
+        for (double* v : {&r.W1, &r.W2, &r.W3, &r.util, &r.W4, &r.utilHour, &r.impactSpeed,
+                          &r.effectiveMass, &r.supportForce, &r.decelTime, &r.price,
+                          &r.deceleration, &r.angle, &r.stroke, &r.weMin, &r.weMax})
+            if (std::isnan(*v))
+                *v = 0;
+        if (r.category == kNotWritten)
+            r.category = 0;
+        r.designation = replaceSpecialTypeMarker(from.article);
+        r.noteMarkers = from.notes;
+        r.absorberCount = absorbers;
+        r.notes = replaceNoteMarkers(from.notes, r.supportForce, dataUnit, absorbers);
     }
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <climits>
 
 namespace qelload {
 struct QellibApi;
@@ -51,6 +52,29 @@ struct EngineAnswer {
 // files, qelcalc and the web server all run it (runCalculation runs it first).
 QString argumentComplaint(const EngineArguments& args);
 
+// A category cell the library did not write.
+inline constexpr int kNotWritten = INT32_MIN;
+
+// One row of the engine's answer as the library writes it: the designation and the note text
+// with their markers, the figures in SI units (NaN where the library wrote nothing).
+struct RawRow {
+    QString article;
+    QString notes;
+    double priceWeb = 0;
+    ResultRow figures; // designation and notes left empty; picture and category set
+};
+struct RawAnswer {
+    int count = 0;  // rows written (0 .. kEngineRows)
+    int error = 0;  // the engine's error code
+    QString failure; // as EngineAnswer::failure; no rows when set
+    std::array<RawRow, kEngineRows> rows;
+};
+
+// Calls `Qelapplication` with twelve result elements per array and copies what it wrote.
+// Arguments with a complaint are not passed to the library; a failure of the library is
+// told in `failure` and leaves no rows.
+RawAnswer runRawCalculation(const QellibApi& api, const EngineArguments& args);
+
 // Calls `Qelapplication` with twelve result elements per array, resets the table and copies the
 // returned rows into it (rows 1 .. count), with the special-type designation and the note
 // markers replaced. `dataUnit` is the unit system of the averaged support force. Arguments
@@ -58,6 +82,10 @@ QString argumentComplaint(const EngineArguments& args);
 // empty (see EngineAnswer::failure).
 EngineAnswer runCalculation(const QellibApi& api, const EngineArguments& args, int dataUnit,
                             ResultTable& table);
+// The second half of runCalculation: the table reset and the rows of `raw` copied into it, the
+// markers of designations and notes replaced in the current language (`absorbers` as passed to
+// the engine). A server calls the engine under its lock and copies outside it.
+EngineAnswer copyIntoTable(const RawAnswer& raw, int absorbers, int dataUnit, ResultTable& table);
 
 // The figures of a load that nothing fits, as far as they do not depend on a product: the
 // engine computes the load at two given strokes (its given-stroke row), and a figure that is the

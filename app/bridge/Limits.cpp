@@ -3,6 +3,7 @@
 
 #include "Results.hpp"
 #include "Units.hpp"
+#include "core/Translations.hpp"
 
 namespace bridge {
 
@@ -52,6 +53,52 @@ double limitDisplayFactor(LimitKind kind, const QString& unitText) {
 
 QString formatLimit(LimitKind kind, double value, const QString& unitText, QChar separator) {
     return formatFixed(value / limitDisplayFactor(kind, unitText), limitDecimals(kind), separator);
+}
+
+LimitKind driveLimitKind(const ShownInputs& rows) {
+    return rows[5].description == TranslateKey(u"fall5st6") ? LimitKind::DriveTorque
+                                                            : LimitKind::DriveForce;
+}
+
+LimitLines limitLines(LimitKind kind, double low, double high, const ShownInputs& rows,
+                      const QString& caseId, QChar separator) {
+    const ShownInput* row = nullptr;
+    QString lowSymbol;
+    QString highSymbol;
+    switch (kind) {
+    case LimitKind::Mass:
+        row = &rows[0];
+        lowSymbol = row->symbol.left(1) + TranslateKey(u"c_min");
+        highSymbol = row->symbol.left(1) + TranslateKey(u"c_max");
+        break;
+    case LimitKind::SpeedOrHeight:
+        row = &rows[2];
+        lowSymbol = row->symbol + u' ' + TranslateKey(u"c_min");
+        highSymbol = row->symbol + u' ' + TranslateKey(u"c_max");
+        break;
+    case LimitKind::Cycles:
+        row = &rows[3];
+        highSymbol = row->symbol;
+        break;
+    case LimitKind::DriveForce:
+        row = caseId == u"6.1a" || caseId == u"6.1b" ? &rows[6] : &rows[5];
+        highSymbol = row->symbol;
+        break;
+    case LimitKind::DriveTorque:
+        row = &rows[5];
+        highSymbol = row->symbol;
+        break;
+    }
+    LimitLines l;
+    const bool range = kind == LimitKind::Mass || kind == LimitKind::SpeedOrHeight;
+    l.lower = {range, row->description, lowSymbol, formatLimit(kind, low, row->unit, separator),
+               row->unit};
+    const QString typed = row->value.trimmed();
+    l.current = {!typed.isEmpty(), TranslateKey(u"c_IhrWert"),
+                 kind == LimitKind::Mass ? row->symbol.left(1) : row->symbol, typed, row->unit};
+    l.upper = {true, row->description, highSymbol, formatLimit(kind, high, row->unit, separator),
+               row->unit};
+    return l;
 }
 
 } // namespace bridge

@@ -71,6 +71,20 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) { reload(); }
 
+IniFile IniFile::fromBytes(const QByteArray& bytes) {
+    IniFile ini;
+    ini.m_exists = true;
+    ini.parse(decode(bytes));
+    return ini;
+}
+
+QString IniFile::text() const {
+    QString text = m_lines.join(m_eol);
+    if (m_finalNewline || !m_exists)
+        text += m_eol;
+    return text;
+}
+
 QString IniFile::decode(const QByteArray& bytes) {
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
@@ -202,6 +216,8 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    if (m_path.isEmpty())
+        return false;
     const QFileInfo info(m_path);
     if (info.exists() && !info.isWritable())
         return false;
@@ -260,9 +276,9 @@ bool IniFile::writeLocked(QString* error) {
     // A rename would replace a write-protected file too; its protection is respected.
     if (info.exists() && !info.isWritable())
         return fail(u'"' + m_path + QStringLiteral("\": the file is write-protected"));
-    QString text = m_lines.join(m_eol);
-    if (m_finalNewline || !m_exists)
-        text += m_eol;
+    if (m_path.isEmpty())
+        return fail(QStringLiteral("the text has no file"));
+    const QString text = this->text();
 
     // Every step is checked; on a full disk the old file stays whole.
     const QByteArray bytes = text.toUtf8();

@@ -24,6 +24,11 @@ public:
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     explicit IniFile(QString path);
+    // An INI text held in memory alone (a project file sent to a server): reads work as on a
+    // file; it has no path, so `save` fails and writes change nothing on any disk.
+    static IniFile fromBytes(const QByteArray& bytes);
+    // The text as `save` would write it.
+    QString text() const;
 
     const QString& path() const { return m_path; }
     // Whether the file existed and could be read when it was last loaded.
@@ -72,6 +77,7 @@ public:
     static QString decode(const QByteArray& bytes);
 
 private:
+    IniFile() = default;
     struct Found {
         int sectionLine = -1; // line of the "[Section]" header, -1 when absent
         int keyLine = -1;     // line of the key, -1 when absent

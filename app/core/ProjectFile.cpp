@@ -63,6 +63,8 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool isClamping(int groupCode) { return groupCode >= 5 && groupCode <= 8; }
 
+ReadResult readProjectIni(const IniFile& ini, QChar separator);
+
 } // namespace
 
 const std::vector<CaseText>& caseTexts() {
@@ -157,6 +159,22 @@ ReadResult readProject(const QString& path, QChar separator) {
         r.error = QStringLiteral("the file cannot be read");
         return r;
     }
+    return readProjectIni(ini, separator);
+}
+
+ReadResult readProjectText(const QByteArray& bytes, QChar separator) {
+    if (bytes.size() > kMaxFileSize) {
+        ReadResult r;
+        r.error = QStringLiteral("the text is too large for a project file");
+        return r;
+    }
+    return readProjectIni(IniFile::fromBytes(bytes), separator);
+}
+
+namespace {
+
+ReadResult readProjectIni(const IniFile& ini, QChar separator) {
+    ReadResult r;
     r.ok = true;
     Project& p = r.project;
     const auto number = [&](const QString& section, const QString& key, const QString& def) {
@@ -225,14 +243,11 @@ ReadResult readProject(const QString& path, QChar separator) {
     return r;
 }
 
-bool writeProject(const QString& path, const Project& p, QString* error) {
-    IniFile ini(path);
-    const QFileInfo info(path);
-    if (info.exists() && !ini.exists()) {
-        if (error)
-            *error = QStringLiteral("the file cannot be read");
-        return false;
-    }
+} // namespace
+
+namespace {
+
+void putProject(IniFile& ini, const Project& p) {
     const auto put = [&](const QString& section, const QString& key, const QString& value) {
         ini.setString(section, key, oneLine(value));
     };
@@ -280,7 +295,26 @@ bool writeProject(const QString& path, const Project& p, QString* error) {
         put(kUmgebung, s(u"DruckraumEinbau"), flag(e.DruckraumEinbau));
         put(kUmgebung, s(u"VA"), e.VA ? s(u"2") : s(u"0"));
     }
+}
+
+} // namespace
+
+bool writeProject(const QString& path, const Project& p, QString* error) {
+    IniFile ini(path);
+    const QFileInfo info(path);
+    if (info.exists() && !ini.exists()) {
+        if (error)
+            *error = QStringLiteral("the file cannot be read");
+        return false;
+    }
+    putProject(ini, p);
     return ini.save(error);
+}
+
+QByteArray projectText(const Project& p) {
+    IniFile ini = IniFile::fromBytes({});
+    putProject(ini, p);
+    return ini.text().toUtf8();
 }
 
 } // namespace projectfile

@@ -122,12 +122,16 @@ struct ReadResult {
 // file reads as the defaults (empty Bewegung); only a file that cannot be read, or that is far
 // too large to be a project file, is not ok.
 ReadResult readProject(const QString& path, QChar separator);
+// The same reader over a project file's bytes (a file sent to a server: no path is involved).
+ReadResult readProjectText(const QByteArray& bytes, QChar separator);
 
 // Writes the project into `path` in one step: every key of the project replaced in the file's
 // text (keys and sections created in order where missing, every other line kept), then written
 // through a temporary file and a rename. Returns false, with the reason in `error`, when the
 // file could not be written; the file on disk is then unchanged.
 bool writeProject(const QString& path, const Project& project, QString* error = nullptr);
+// The text a new file would receive from writeProject, as UTF-8.
+QByteArray projectText(const Project& project);
 
 // The case identifier a project names ("2.1"), or empty when table A knows its texts not.
 QString caseIdOf(const Project& project);

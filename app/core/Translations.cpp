@@ -46,10 +46,22 @@ QString TranslationTable::translate(QStringView key) const {
     return text;
 }
 
+namespace {
+thread_local TranslationTable* t_threadTable = nullptr;
+} // namespace
+
 TranslationTable& currentTranslations() {
+    if (t_threadTable)
+        return *t_threadTable;
     static TranslationTable table;
     return table;
 }
+
+ScopedTranslations::ScopedTranslations(TranslationTable& table) : m_previous(t_threadTable) {
+    t_threadTable = &table;
+}
+
+ScopedTranslations::~ScopedTranslations() { t_threadTable = m_previous; }
 
 QString TranslateKey(QStringView key) { return currentTranslations().translate(key); }
 

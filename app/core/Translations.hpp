@@ -34,8 +34,22 @@ private:
 // What a missing key shows.
 inline const QString kMissingText = QStringLiteral("******");
 
-// The table of the running program.
+// The table of the running program; on a thread that holds a ScopedTranslations, that one's.
 TranslationTable& currentTranslations();
+
+// While it lives, the texts of the calling thread come from `table` instead of the program's
+// table: a server answers each request in the language the request asks for, on any thread,
+// without one request's language reaching another's texts. They nest; `table` must outlive it.
+class ScopedTranslations {
+public:
+    explicit ScopedTranslations(TranslationTable& table);
+    ~ScopedTranslations();
+    ScopedTranslations(const ScopedTranslations&) = delete;
+    ScopedTranslations& operator=(const ScopedTranslations&) = delete;
+
+private:
+    TranslationTable* m_previous;
+};
 
 // The text of a translation key in the current language ("******" when missing).
 // Call it with the key as a literal, TranslateKey(u"c_Horizontal"); keys made up at run time

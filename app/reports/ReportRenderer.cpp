@@ -15,6 +15,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -190,6 +191,17 @@ bool saveReportPdf(const Report& report, const QString& path) {
     return qel::files::writeFileAtomically(QFile::encodeName(path).toStdString(),
                                            std::string_view(pdf.constData(), pdf.size()))
         .ok;
+}
+
+QString defaultPdfName(const QString& caseCaption, const QString& type, ReportKind kind) {
+    const QString suffix = kind == ReportKind::TwoPage        ? QStringLiteral("A1")
+                           : kind == ReportKind::OfferSheet ? QStringLiteral("A")
+                                                            : QStringLiteral("T");
+    QString name = caseCaption.simplified() + QStringLiteral(" - ") + type.simplified() +
+                   QStringLiteral(" - ") + suffix;
+    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(bad, QStringLiteral("_"));
+    return name + QStringLiteral(".pdf");
 }
 
 } // namespace reports

@@ -26,5 +26,8 @@ bool saveReportPdf(const Report& report, const QString& path);
 // Every text the report prints (visible text and memo fields), each as it must read whole in
 // the rendered page.
 QStringList reportTexts(const Report& report);
+// The default file name of a print: the case, the type and the kind ("Case 2 - KV25EU - A1.pdf"),
+// with characters that file names cannot hold replaced.
+QString defaultPdfName(const QString& caseCaption, const QString& type, ReportKind kind);
 
 } // namespace reports

@@ -70,6 +70,26 @@ TEST_F(Limits, ClosedFormMassRangeOfCaseOne) {
     EXPECT_DOUBLE_EQ(2490, qel::limitsMass(s, 1).upper);
 }
 
+// A row that the next calculation fills without permissible energies (a profile damper) gets
+// no limits from the row stored in that slot before: the reset empties every field.
+TEST_F(Limits, NothingOfAnEarlierCalculationSurvivesTheReset) {
+    qel::resetCandidates(s);
+    const qel::Candidate& c = cand();
+    EXPECT_EQ(0, c.CandW31);
+    EXPECT_EQ(0, c.CandW41);
+    EXPECT_EQ(0, c.CandW43);
+    EXPECT_EQ(0, c.CandStroke);
+    EXPECT_EQ(0, c.CandVdMax);
+    EXPECT_EQ(0, c.CandReturnTime);
+    EXPECT_EQ(1.0, c.CandEmergencyFactor);
+    EXPECT_EQ("-", c.CandArticle);
+    s.CandidateRows = 1;
+    cand().CandArticle = "GY80-20";
+    // The mass range of a row without permissible energies is the current mass alone, as in a
+    // fresh process.
+    EXPECT_DOUBLE_EQ(100, qel::limitsMass(s, 1).upper);
+}
+
 TEST_F(Limits, ClosedFormHonoursTheEnergyPerHour) {
     s.Speed = 2;
     s.CyclesPerHour = 1000;

@@ -45,17 +45,6 @@ void saveAsPdf(const Report& report, const QString& pdfName, QWidget* parent) {
 
 void setPreviewRunner(PreviewRunner r) { runner() = std::move(r); }
 
-QString defaultPdfName(const QString& caseCaption, const QString& type, ReportKind kind) {
-    const QString suffix = kind == ReportKind::TwoPage        ? QStringLiteral("A1")
-                           : kind == ReportKind::OfferSheet ? QStringLiteral("A")
-                                                            : QStringLiteral("T");
-    QString name = caseCaption.simplified() + QStringLiteral(" - ") + type.simplified() +
-                   QStringLiteral(" - ") + suffix;
-    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    name.replace(bad, QStringLiteral("_"));
-    return name + QStringLiteral(".pdf");
-}
-
 void showReportPreview(const Report& report, const QString& pdfName, QWidget* parent) {
     if (runner()) {
         runner()(report, pdfName);

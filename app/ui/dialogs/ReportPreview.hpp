@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reports/ReportModel.hpp"
+#include "reports/ReportRenderer.hpp" // defaultPdfName
 
 #include <QString>
 
@@ -20,9 +21,5 @@ void showReportPreview(const Report& report, const QString& pdfName, QWidget* pa
 // is set, showReportPreview hands the report and the default file name to it.
 using PreviewRunner = std::function<void(const Report&, const QString&)>;
 void setPreviewRunner(PreviewRunner runner);
-
-// The default file name of a print: the case, the type and the kind ("Case 2 - KV25EU - A1.pdf"),
-// with characters that file names cannot hold replaced.
-QString defaultPdfName(const QString& caseCaption, const QString& type, ReportKind kind);
 
 } // namespace reports

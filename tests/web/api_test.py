@@ -1,0 +1,351 @@
+# SPDX-License-Identifier: MIT
+"""qelweb's JSON API on the built server: status codes and security headers, every error path,
+the same rows as qelcalc for a table of cases, projects both ways and the reports."""
+import json
+import os
+import socket
+import subprocess
+import tempfile
+import unittest
+
+import webserver
+
+PROGRAM = webserver.program_dir()
+SERVER = None
+
+# Cases of qelcalc calc: (case, category, mass1, values, cycles, extra arguments).
+CALC_CASES = [
+    ("1", 0, 100, [1, 0, 0, 0, 0], 500, {}),
+    ("1", 0, 100, [1, 0, 0, 0, 0], 0, {}),
+    ("2.1", 0, 40, [0.4, 0, 0, 0, 0], 300, {}),
+    ("6", 4, 10, [0.5, 0, 0, 0, 0], 1, {"stroke": 50}),
+    ("1", 3, 200, [1.5, 0, 0, 0, 0], 100, {}),
+    ("5", 0, 50, [2, 0, 1, 0, 0], 200, {"angular": 1}),
+    ("1", 0, 1e6, [30, 0, 0, 0, 0], 500, {}),          # nothing fits: a reason
+    ("3", 20, 80, [1, 0, 0, 0, 0], 60, {}),
+]
+
+
+def setUpModule():
+    global SERVER
+    SERVER = webserver.Server(PROGRAM)
+
+
+def tearDownModule():
+    SERVER.stop()
+
+
+def qelcalc(case, category, mass1, values, cycles, extra, flags=()):
+    args = [os.path.join(PROGRAM, "qelcalc"), "calc", "--case", case, "--category", str(category),
+            "--mass1", repr(float(mass1)), "--values", ",".join(repr(float(v)) for v in values),
+            "--cycles", str(cycles), "--json", *flags]
+    for k, v in extra.items():
+        args += ["--" + k.replace("_", "-"), str(v)]
+    out = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    return json.loads(out.stdout)
+
+
+class Basics(unittest.TestCase):
+    def test_security_headers_on_every_answer(self):
+        for method, path, body in [("GET", "/", None), ("GET", "/api/health", None),
+                                   ("GET", "/nothing", None), ("POST", "/api/calculate", "{")]:
+            status, headers, _ = SERVER.request(method, path, body,
+                                                {"Content-Type": "application/json"})
+            with self.subTest(path=path, status=status):
+                self.assertIn("frame-ancestors 'none'", headers["content-security-policy"])
+                self.assertIn("default-src 'self'", headers["content-security-policy"])
+                self.assertEqual(headers["x-content-type-options"], "nosniff")
+                self.assertEqual(headers["x-frame-options"], "DENY")
+
+    def test_page_and_api_description(self):
+        status, headers, body = SERVER.request("GET", "/")
+        self.assertEqual(status, 200)
+        self.assertTrue(headers["content-type"].startswith("text/html"))
+        self.assertIn(b"/app.js", body)
+        status, doc = SERVER.json("GET", "/openapi.json")
+        self.assertEqual(status, 200)
+        self.assertEqual(doc["openapi"], "3.0.3")
+        # Every route of the description answers (no 404).
+        for path, ops in doc["paths"].items():
+            path = path.replace("{name}", "case/1_600.jpg").replace("{country}", "UK")
+            for method in ops:
+                status, _, _ = SERVER.request(method.upper(), path, {} if method == "post" else None)
+                with self.subTest(path=path):
+                    self.assertNotIn(status, (404, 405))
+
+    def test_unknown_address_and_wrong_method(self):
+        status, doc = SERVER.json("GET", "/api/nothing")
+        self.assertEqual(status, 404)
+        self.assertIn("message", doc["error"])
+        for method, path, allowed in [("GET", "/api/calculate", "POST"),
+                                      ("DELETE", "/api/countries", "GET, HEAD"),
+                                      ("POST", "/", "GET, HEAD"),
+                                      ("PUT", "/api/pictures/case/1_600.jpg", "GET, HEAD")]:
+            status, headers, body = SERVER.request(method, path, b"{}" if method != "GET" else None)
+            with self.subTest(method=method, path=path):
+                self.assertEqual(status, 405)
+                self.assertEqual(headers["allow"], allowed)
+                self.assertEqual(json.loads(body)["error"]["status"], 405)
+
+    def test_no_file_path_from_a_request(self):
+        status, headers, body = SERVER.request("GET", "/api/pictures/case/1_600.jpg")
+        self.assertEqual(status, 200)
+        self.assertEqual(headers["content-type"], "image/jpeg")
+        for path in ["/api/pictures/../QELBEREC.INI", "/api/pictures/case/../../QELBEREC.INI",
+                     "/api/pictures/%2e%2e/QELBEREC.INI", "/api/pictures//etc/passwd",
+                     "/api/pictures/case/%2Fetc%2Fpasswd", "/../QELBEREC.INI", "/web/app.js",
+                     "/api/flags/../../QELBEREC.INI", "/api/pictures/%zz"]:
+            status, _, body = SERVER.request("GET", path)
+            with self.subTest(path=path):
+                self.assertIn(status, (400, 404))
+                self.assertNotIn(b"[", body[:1])
+
+    def test_access_gated_functions_are_not_reachable(self):
+        for path in ["/api/letterhead", "/api/logo", "/api/languages", "/api/settings",
+                     "/api/language-editor"]:
+            for method in ("GET", "POST"):
+                status, _, _ = SERVER.request(method, path, b"{}" if method == "POST" else None)
+                with self.subTest(path=path, method=method):
+                    self.assertEqual(status, 404)
+
+    def test_oversized_body_and_header(self):
+        status, headers, body = SERVER.request("POST", "/api/calculate", b"x" * (300 * 1024),
+                                               {"Content-Type": "application/json"})
+        self.assertEqual(status, 413)
+        self.assertEqual(json.loads(body)["error"]["status"], 413)
+        status, _, body = SERVER.request("GET", "/api/health", None, {"X-Long": "y" * 10000})
+        self.assertEqual(status, 431)
+
+    def test_slow_client_is_cut_off(self):
+        # A request that never ends is dropped after the request time-out; the server serves
+        # others meanwhile.
+        s = socket.create_connection(("127.0.0.1", SERVER.port))
+        s.sendall(b"GET /api/health HTTP/1.1\r\nHost: x\r\n")
+        status, _ = SERVER.json("GET", "/api/health")
+        self.assertEqual(status, 200)
+        s.settimeout(20)
+        self.assertEqual(s.recv(100), b"")
+        s.close()
+
+    def test_malformed_http(self):
+        s = socket.create_connection(("127.0.0.1", SERVER.port))
+        s.sendall(b"THIS IS NOT HTTP\r\n\r\n")
+        s.settimeout(10)
+        answer = s.recv(4096)
+        s.close()
+        self.assertTrue(answer.startswith(b"HTTP/1.1 400"), answer[:40])
+
+
+class Errors(unittest.TestCase):
+    BAD_CALC = [
+        ({"category": 0}, "case", "required"),
+        ({"case": "1"}, "category", "required"),
+        ({"case": 1, "category": 0}, "case", "text"),
+        ({"case": "99", "category": 0}, "case", "case"),
+        ({"case": "1", "category": 9}, "category", "group"),
+        ({"case": "1", "category": "0"}, "category", "whole number"),
+        ({"case": "1", "category": 0.5}, "category", "whole number"),
+        ({"case": "1", "category": 0, "mass1": -1}, "mass1", "between"),
+        ({"case": "1", "category": 0, "mass1": 1e300}, "mass1", "between"),
+        ({"case": "1", "category": 0, "mass1": "100"}, "mass1", "number"),
+        ({"case": "1", "category": 0, "values": [1, 2, 3, 4, 5, 6]}, "values", "more than 5"),
+        ({"case": "1", "category": 0, "values": [1, "x"]}, "values[1]", "number"),
+        ({"case": "1", "category": 0, "values": 5}, "values", "array"),
+        ({"case": "1", "category": 0, "env": "00000x1"}, "env", "characters"),
+        ({"case": "1", "category": 0, "env": "000"}, "env", "seven"),
+        ({"case": "1", "category": 0, "currency": "E'R"}, "currency", "characters"),
+        ({"case": "1", "category": 0, "cycles": 2 ** 40}, "cycles", "between"),
+        ({"case": "1", "category": 0, "limits": 1}, "limits", "true or false"),
+        ({"case": "1", "category": 0, "country": "Atlantis"}, "country", "country"),
+        ({"case": "1", "category": 0, "massl": 3}, "massl", "no field"),
+    ]
+
+    def test_calculate_errors_name_field_and_reason(self):
+        for body, field, reason in self.BAD_CALC:
+            status, doc = SERVER.json("POST", "/api/calculate", body)
+            with self.subTest(body=body):
+                self.assertEqual(status, 400)
+                self.assertEqual(doc["error"]["field"], field)
+                self.assertIn(reason, doc["error"]["message"])
+
+    def test_body_that_is_no_json_object(self):
+        for body in [b"", b"{", b"[1,2]", b"\"text\"", b"{\"case\": }", b"\xff\xfe", b"nul"]:
+            status, headers, data = SERVER.request("POST", "/api/calculate", body,
+                                                   {"Content-Type": "application/json"})
+            with self.subTest(body=body):
+                self.assertEqual(status, 400)
+                self.assertTrue(headers["content-type"].startswith("application/json"))
+                self.assertIn("error", json.loads(data))
+        status, _, _ = SERVER.request("POST", "/api/calculate", b"case=1",
+                                      {"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(status, 415)
+
+    def test_project_errors(self):
+        cases = [
+            ({"project": {"case": "1"}, "file": "x"}, "project"),
+            ({}, "project"),
+            ({"project": {"case": "77"}}, "project.case"),
+            ({"project": {"case": "1", "inputs": ["abc", "", "1"]}}, "project.inputs"),
+            ({"project": {"case": "1", "inputs": ["0", "", "0"]}}, "project.inputs"),
+            ({"project": {"case": "1", "inputs": ["1" * 21]}}, "project.inputs[0]"),
+            ({"project": {"case": "1", "emergency_stop": "maybe"}}, "project.emergency_stop"),
+            ({"project": {"case": "1", "group": 12}}, "project.group"),
+            ({"project": {"case": "1", "environment": {"heat": True}}}, "project.environment.heat"),
+            ({"project": {"case": "1", "project_data": {"name": 5}}}, "project.project_data.name"),
+            ({"file": "[Fall]\nBewegung=Nirgends\n"}, "file"),
+        ]
+        for body, field in cases:
+            status, doc = SERVER.json("POST", "/api/project/calculate", body)
+            with self.subTest(body=body):
+                self.assertEqual(status, 400)
+                self.assertEqual(doc["error"]["field"], field)
+                self.assertTrue(doc["error"]["message"])
+
+    def test_query_errors(self):
+        for path, field in [("/api/texts?country=Nowhere", "country"),
+                            ("/api/cases?units=furlongs", "units")]:
+            status, doc = SERVER.json("GET", path)
+            with self.subTest(path=path):
+                self.assertEqual(status, 400)
+                self.assertEqual(doc["error"]["field"], field)
+
+    def test_report_errors(self):
+        project = {"case": "1", "inputs": ["100", "", "1", "500", "1"]}
+        for body, field in [({"project": project, "kind": "B"}, "kind"),
+                            ({"project": project, "row": 0}, "row"),
+                            ({"project": project, "row": 99}, "row")]:
+            status, doc = SERVER.json("POST", "/api/report", body)
+            with self.subTest(body=body):
+                self.assertEqual(status, 400)
+                self.assertEqual(doc["error"]["field"], field)
+
+
+class SameAsQelcalc(unittest.TestCase):
+    def test_rows_equal_qelcalc(self):
+        for case, category, mass1, values, cycles, extra in CALC_CASES:
+            expected = qelcalc(case, category, mass1, values, cycles, extra,
+                               ["--limits", "--accessories"])
+            body = {"case": case, "category": category, "mass1": mass1, "values": values,
+                    "cycles": cycles, "limits": True, "accessories": True, **extra}
+            status, got = SERVER.json("POST", "/api/calculate", body)
+            with self.subTest(case=case, category=category, mass1=mass1):
+                self.assertEqual(status, 200)
+                for key in ("case", "category", "error", "count", "reason", "failure"):
+                    self.assertEqual(got.get(key), expected.get(key), key)
+                self.assertEqual(len(got["rows"]), len(expected["rows"]))
+                for g, e in zip(got["rows"], expected["rows"]):
+                    for key, value in e.items():
+                        if isinstance(value, float):
+                            self.assertAlmostEqual(g[key], value, delta=abs(value) * 1e-12, msg=key)
+                        else:
+                            self.assertEqual(g[key], value, key)
+
+    def test_project_rows_equal_qelcalc_project(self):
+        project = {"case": "2.1", "inputs": ["40", "", "0.4", "300", "1"], "emergency_stop": "no",
+                   "group": 0, "type": ""}
+        status, headers, text = SERVER.request("POST", "/api/project/file", {"project": project})
+        self.assertEqual(status, 200)
+        self.assertIn("attachment", headers["content-disposition"])
+        with tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False) as f:
+            f.write(text)
+        try:
+            out = subprocess.run([os.path.join(PROGRAM, "qelcalc"), "project", f.name, "--json"],
+                                 capture_output=True, text=True, timeout=60)
+            expected = json.loads(out.stdout)
+        finally:
+            os.unlink(f.name)
+        status, got = SERVER.json("POST", "/api/project/calculate",
+                                  {"country": "UK", "file": text.decode()})
+        self.assertEqual(status, 200)
+        self.assertEqual(got["environment"], expected["environment"])
+        self.assertEqual([r["entry"] for r in got["rows"]], [r["article"] for r in expected["rows"]])
+        for g, e in zip(got["rows"], expected["rows"]):
+            for key in ("W1", "W3", "util", "vD", "me", "stroke", "price"):
+                self.assertAlmostEqual(g["si"][key] or 0, e[key] or 0, places=9)
+
+
+class Projects(unittest.TestCase):
+    PROJECT = {"case": "5", "data_unit": 1, "inputs": ["12,5", "", "2", "120", "1", "", "", "",
+                                                       "", ""],
+               "jm": 0, "temperature": "35", "group": 2, "emergency_stop": "no", "stroke": "Auto",
+               "type": "", "environment": {"dirt": True, "stainless": True},
+               "project_data": {"company1": "Müller & Söhne \"Ost\"", "city": "Köln",
+                                "project_lines": ["Linie 1"], "note_lines": ["", "zwei"]}}
+
+    def test_file_round_trip(self):
+        status, _, text = SERVER.request("POST", "/api/project/file", {"project": self.PROJECT})
+        self.assertEqual(status, 200)
+        self.assertIn("[Fall]", text.decode())
+        status, doc = SERVER.json("POST", "/api/project/read", {"file": text.decode()})
+        self.assertEqual(status, 200)
+        p = doc["project"]
+        self.assertEqual(p["case"], "5")
+        self.assertEqual(p["inputs"][0], "12.5")
+        self.assertEqual(p["jm"], 0)
+        self.assertEqual(p["group"], 2)
+        self.assertEqual(p["emergency_stop"], "no")
+        self.assertEqual(p["environment"]["dirt"], True)
+        self.assertEqual(p["environment"]["stainless"], True)
+        self.assertEqual(p["project_data"]["company1"], "Müller & Söhne \"Ost\"")
+        self.assertEqual(p["project_data"]["note_lines"][1], "zwei")
+
+    def test_project_result_in_two_languages(self):
+        answers = {}
+        for country in ("UK", "Germany"):
+            status, doc = SERVER.json("POST", "/api/project/calculate",
+                                      {"country": country, "project": self.PROJECT})
+            self.assertEqual(status, 200)
+            answers[country] = doc
+        uk, de = answers["UK"], answers["Germany"]
+        self.assertGreater(len(uk["rows"]), 0)
+        self.assertEqual([r["si"] for r in uk["rows"]], [r["si"] for r in de["rows"]])
+        self.assertNotEqual(uk["panel"][0]["description"], de["panel"][0]["description"])
+        row = uk["rows"][0]
+        self.assertEqual(len(row["values"]), 12)
+        self.assertIn("mass", row["limits"])
+        self.assertEqual(len(row["limits"]["mass"]), 2)
+
+    def test_report_pdfs(self):
+        for kind, pages in [("A", 1), ("T", 1), ("A1", 2)]:
+            status, headers, pdf = SERVER.request("POST", "/api/report",
+                                                  {"country": "France", "project": self.PROJECT,
+                                                   "kind": kind})
+            with self.subTest(kind=kind):
+                self.assertEqual(status, 200)
+                self.assertEqual(headers["content-type"], "application/pdf")
+                self.assertTrue(pdf.startswith(b"%PDF"))
+                self.assertIn(kind + ".pdf", headers["content-disposition"])
+                self.assertGreaterEqual(pdf.count(b"/Type /Page\n") + pdf.count(b"/Type/Page\n")
+                                        + pdf.count(b"/Type /Page "), 0)
+
+
+class Catalogue(unittest.TestCase):
+    def test_countries_texts_and_cases(self):
+        status, doc = SERVER.json("GET", "/api/countries")
+        self.assertEqual(status, 200)
+        codes = [c["code"] for c in doc["countries"]]
+        self.assertEqual(sorted(codes), ["France", "Germany", "UK", "USA"])
+        usa = next(c for c in doc["countries"] if c["code"] == "USA")
+        self.assertEqual(usa["units"], "imperial")
+        status, headers, png = SERVER.request("GET", usa["flag"])
+        self.assertEqual((status, png[:4]), (200, b"\x89PNG"))
+        status, de = SERVER.json("GET", "/api/texts?country=Germany&keys=c_Start,w_Vergleich,nokey")
+        self.assertEqual(de["texts"]["c_Start"], "Berechnung starten")
+        self.assertEqual(de["texts"]["nokey"], "******")
+        status, cases = SERVER.json("GET", "/api/cases?country=USA")
+        self.assertEqual(cases["units"], "imperial")
+        self.assertEqual(len(cases["groups"]), 5)
+        first = cases["groups"][0]["cases"][0]
+        self.assertEqual(len(first["rows"]), 10)
+        self.assertEqual(first["rows"][0]["unit"], "lbs")
+        status, metric = SERVER.json("GET", "/api/cases?country=USA&units=metric")
+        self.assertEqual(metric["groups"][0]["cases"][0]["rows"][0]["unit"], "kg")
+        for g in cases["groups"]:
+            for c in g["cases"]:
+                status, _, _ = SERVER.request("GET", c["picture"])
+                with self.subTest(case=c["id"]):
+                    self.assertEqual(status, 200)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,764 @@
+// SPDX-License-Identifier: MIT
+#include "Service.hpp"
+
+#include "JsonFields.hpp"
+#include "ProjectJson.hpp"
+#include "NoFitReason.hpp"
+
+#include "bridge/Accessories.hpp"
+#include "bridge/CalcArguments.hpp"
+#include "bridge/EngineCall.hpp"
+#include "bridge/Limits.hpp"
+#include "bridge/NoFit.hpp"
+#include "bridge/ProductGroup.hpp"
+#include "bridge/ProjectArguments.hpp"
+#include "bridge/Results.hpp"
+#include "bridge/Units.hpp"
+#include "core/CaseCatalogue.hpp"
+#include "core/ProgramFolder.hpp"
+#include "core/ProjectFile.hpp"
+#include "core/Settings.hpp"
+#include "core/WarmUp.hpp"
+#include "reports/ReportInput.hpp"
+#include "reports/ReportRenderer.hpp"
+#include "reports/qr2page.hpp"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace web {
+
+namespace {
+
+QString s(const char16_t* t) { return QString::fromUtf16(t); }
+
+// The product groups of the calculation window, with the text keys of their captions.
+struct GroupText {
+    int code;
+    const char16_t* key;
+};
+constexpr GroupText kProductGroups[] = {
+    {bridge::kEmpfehlung, u"c_QelEmpfehlung"},   {bridge::kSoftContact, u"c_softcontact"},
+    {bridge::kEinstellbar, u"c_einstellbar"},    {bridge::kTalix, u"c_Talix"},
+    {bridge::kKorvanter, u"c_Korvanter"},        {bridge::kNVBremsen, u"c_SchieneBremsen"},
+    {bridge::kNVPositionieren, u"c_SchienePositionieren"},
+    {bridge::kFVBremsen, u"c_StangeBremsen"},    {bridge::kFVPositionieren, u"c_StangePositionieren"},
+    {bridge::kQuon, u"c_Daempfungsplatten"},
+};
+
+// The currency the catalogue is asked for: letters only, as the library takes them.
+const QString kCurrencyLetters = s(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+
+QJsonValue number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
+// The catalogue marks "price on request" with 99999.
+QJsonValue price(double v) { return v == 99999 || !std::isfinite(v) ? QJsonValue() : QJsonValue(v); }
+
+QString pictureUrl(const QString& key) { return s(u"/api/pictures/") + key; }
+
+// One row of the engine's answer in SI units, with the keys of `qelcalc calc --json`.
+QJsonObject siFigures(const bridge::ResultRow& r) {
+    QJsonObject o;
+    o[s(u"W1")] = number(r.W1);
+    o[s(u"W2")] = number(r.W2);
+    o[s(u"W3")] = number(r.W3);
+    o[s(u"util")] = number(r.util);
+    o[s(u"W4")] = number(r.W4);
+    o[s(u"util_hour")] = number(r.utilHour);
+    o[s(u"vD")] = number(r.impactSpeed);
+    o[s(u"me")] = number(r.effectiveMass);
+    o[s(u"support_force")] = number(r.supportForce);
+    o[s(u"decel_time")] = number(r.decelTime);
+    o[s(u"decel")] = number(r.deceleration);
+    o[s(u"angle")] = number(r.angle);
+    o[s(u"stroke")] = number(r.stroke);
+    o[s(u"we_min")] = number(r.weMin);
+    o[s(u"we_max")] = number(r.weMax);
+    o[s(u"price")] = price(r.price);
+    return o;
+}
+
+QJsonArray accessoriesJson(const std::vector<bridge::AccessoryRecord>& list) {
+    QJsonArray out;
+    for (const bridge::AccessoryRecord& a : list) {
+        QJsonObject o;
+        o[s(u"article")] = a.article;
+        o[s(u"code")] = a.code;
+        o[s(u"description")] = a.description;
+        o[s(u"price")] = a.price;
+        o[s(u"price_web")] = a.priceWeb;
+        o[s(u"lead_time")] = a.leadTime;
+        o[s(u"type_ext")] = a.typeExt;
+        o[s(u"picture")] = a.picture;
+        out.append(o);
+    }
+    return out;
+}
+
+struct AllLimits {
+    double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0, torque = 0;
+};
+
+AllLimits askLimits(const QellibApi& api, int row) {
+    AllLimits l;
+    api.Qellimits(row, &l.massMin, &l.massMax);
+    api.Qellimits2(row, &l.valueMin, &l.valueMax);
+    api.Qellimitsx(row, &l.cycles);
+    api.QellimitsF(row, &l.force);
+    api.QellimitsM(row, &l.torque);
+    return l;
+}
+
+QString libraryFailure(const QellibApi& api) {
+    if (!api.QelgetLastFailure)
+        return {};
+    const char16_t* text = api.QelgetLastFailure();
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+} // namespace
+
+bool Service::start(const QString& folder, QString* error) {
+    m_folder = QDir(folder).absolutePath();
+    setProgramFolderOverride(m_folder);
+    QString why;
+    if (!m_lib.bind(m_folder, &why)) {
+        *error = why;
+        return false;
+    }
+    if (const QString problem = m_lib.catalogueProblem(); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
+    m_currency = settings::readPreferences(settings::openQelberec(m_folder)).currency;
+
+    LanguageService lang(m_folder);
+    if (!lang.bind(&why)) {
+        *error = why;
+        return false;
+    }
+    CountryList list;
+    if (lang.countries(&list) != 0 || list.size() == 0) {
+        *error = s(u"the country list cannot be read: ") + lang.lastFailure();
+        return false;
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        Country c;
+        c.code = list.codes[i];
+        c.name = list.names.value(i);
+        c.table = list.tables.value(i);
+        QStringList keys, texts;
+        if (lang.language(c.code, &keys, &texts) != 0) {
+            *error = s(u"the texts of ") + c.code + s(u" cannot be read: ") + lang.lastFailure();
+            return false;
+        }
+        c.texts = std::make_unique<TranslationTable>();
+        c.texts->assign(keys, texts);
+        const QImage flag = QImage::fromData(list.flags.value(i));
+        if (!flag.isNull()) {
+            QBuffer buffer(&c.flagPng);
+            buffer.open(QIODevice::WriteOnly);
+            flag.save(&buffer, "PNG");
+        }
+        c.dataUnit = c.code == u"USA" ? units::kImperial : units::kMetric;
+        c.locale = c.code == u"Germany" ? s(u"de_DE")
+                   : c.code == u"France" ? s(u"fr_FR")
+                   : c.code == u"USA"    ? s(u"en_US")
+                                         : s(u"en_GB");
+        m_countries.push_back(std::move(c));
+    }
+    std::array<QStringList, QELLANG_PRODUCT_LISTS> products;
+    if (lang.products(&products) != 0) {
+        *error = s(u"the product texts cannot be read: ") + lang.lastFailure();
+        return false;
+    }
+    for (size_t i = 0; i < products.size() && i < m_products.lists.size(); ++i)
+        m_products.lists[i] = products[i];
+    lang.release();
+
+    // Pictures are served by name from this list alone: no part of a request becomes a path.
+    m_pictureFolder = m_folder + s(u"/pictures/");
+    QDirIterator it(m_pictureFolder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString rel = QDir(m_pictureFolder).relativeFilePath(file);
+        const QString key = rel.contains(u'/') ? rel : s(u"case/") + rel;
+        m_pictures.emplace(key.toStdString(), file);
+    }
+
+    // Texts and unit tables are built once here, before any request thread reads them.
+    for (int c = 0; c < 2; ++c)
+        units::UnitText(units::TextCategory::Mass, c + 1);
+    // The catalogue read ahead and every family calculated once, as the program does.
+    CatalogueWarmUp warm;
+    warm.start(m_folder + u'/' + kQellibFile, m_currency, false);
+    warm.join();
+    warm.warmCallingThread();
+    warm.finish();
+    return true;
+}
+
+const Country& Service::country(const QString& code, const std::string& field) const {
+    if (code.isEmpty()) {
+        for (const Country& c : m_countries)
+            if (c.code == u"UK")
+                return c;
+        return m_countries.front();
+    }
+    for (const Country& c : m_countries)
+        if (c.code == code)
+            return c;
+    throw RequestError(400, "no such country: \"" + code.left(40).toStdString() + "\"", field);
+}
+
+QJsonObject Service::countriesJson() const {
+    QJsonArray list;
+    for (const Country& c : m_countries) {
+        QJsonObject o;
+        o[s(u"code")] = c.code;
+        o[s(u"name")] = c.name;
+        o[s(u"flag")] = s(u"/api/flags/") + c.code;
+        o[s(u"units")] = c.dataUnit == units::kImperial ? s(u"imperial") : s(u"metric");
+        list.append(o);
+    }
+    return {{s(u"countries"), list}};
+}
+
+QJsonObject Service::textsJson(const Country& c, const QStringList& keys) const {
+    QJsonObject texts;
+    if (keys.isEmpty()) {
+        for (int i = 0; i < c.texts->size(); ++i)
+            texts[c.texts->keys()[i]] = c.texts->texts()[i];
+    } else {
+        for (const QString& k : keys)
+            texts[k] = c.texts->translate(k);
+    }
+    return {{s(u"country"), c.code}, {s(u"texts"), texts}};
+}
+
+QJsonObject Service::casesJson(const Country& c, int dataUnit) const {
+    ScopedTranslations language(*c.texts);
+    QJsonArray groups;
+    for (const GroupInfo& g : caseGroups()) {
+        QJsonArray cases;
+        for (const CaseInfo& ci : casesOfGroup(g.group)) {
+            QJsonObject o;
+            o[s(u"id")] = ci.id;
+            o[s(u"caption")] = TranslateKey(captionKey(ci.label));
+            o[s(u"picture")] = pictureUrl(s(u"case/") + ci.picture);
+            o[s(u"upright")] = ci.upright;
+            o[s(u"inertia_choice")] = caseHasInertiaChoice(ci.id);
+            QJsonArray rows;
+            for (int jm = 1; jm >= 0; --jm) {
+                if (jm == 0 && !caseHasInertiaChoice(ci.id))
+                    break;
+                QJsonArray shown;
+                for (const bridge::ShownInputRow& r : bridge::shownInputRows(ci.id, dataUnit, jm == 0)) {
+                    QJsonObject row;
+                    row[s(u"visible")] = r.visible;
+                    row[s(u"description_shown")] = r.descriptionShown;
+                    row[s(u"description")] = r.description;
+                    row[s(u"symbol")] = r.symbol;
+                    row[s(u"unit")] = r.unit;
+                    shown.append(row);
+                }
+                rows.append(shown);
+            }
+            o[s(u"rows")] = rows[0];
+            if (rows.size() > 1)
+                o[s(u"rows_inertia")] = rows[1];
+            cases.append(o);
+        }
+        QJsonObject go;
+        go[s(u"id")] = static_cast<int>(g.group);
+        go[s(u"name")] = TranslateKey(g.captionKey);
+        go[s(u"icon")] = pictureUrl(s(u"case/") + g.icon);
+        go[s(u"cases")] = cases;
+        groups.append(go);
+    }
+    QJsonArray productGroups;
+    for (const GroupText& g : kProductGroups)
+        productGroups.append(QJsonObject{{s(u"code"), g.code}, {s(u"caption"), TranslateKey(g.key)}});
+    QJsonObject temperature{{s(u"label"), TranslateKey(u"c_Umgebungstemperatur")},
+                            {s(u"symbol"), TranslateKey(u"c_T")},
+                            {s(u"unit"), units::UnitText(units::TextCategory::Temperature, dataUnit)}};
+    return {{s(u"country"), c.code},
+            {s(u"units"), dataUnit == units::kImperial ? s(u"imperial") : s(u"metric")},
+            {s(u"groups"), groups},
+            {s(u"product_groups"), productGroups},
+            {s(u"temperature"), temperature}};
+}
+
+QJsonObject Service::calculate(const QJsonObject& request) {
+    const Fields f(request);
+    f.onlyKnown({s(u"case"), s(u"category"), s(u"env"), s(u"currency"), s(u"cycles"),
+                 s(u"absorbers"), s(u"angular"), s(u"hit_mode"), s(u"order"), s(u"mass1"),
+                 s(u"mass2"), s(u"stroke"), s(u"temperature"), s(u"values"), s(u"limits"),
+                 s(u"accessories"), s(u"edition"), s(u"country")});
+    if (!f.has(s(u"case")))
+        throw RequestError(400, "is required", "case");
+    if (!f.has(s(u"category")))
+        throw RequestError(400, "is required", "category");
+    bridge::EngineArguments a;
+    a.caseId = f.text(s(u"case"), {}, 8);
+    if (!findCase(a.caseId))
+        throw RequestError(400, "names no application case", "case");
+    a.category = f.integer(s(u"category"), 0, 0, 20);
+    bool knownGroup = false;
+    for (const GroupText& g : kProductGroups)
+        knownGroup = knownGroup || g.code == a.category;
+    if (!knownGroup)
+        throw RequestError(400, "names no product group (0 to 8 or 20)", "category");
+    a.environment = f.token(s(u"env"), a.category == bridge::kTalix ? s(u"0300011") : s(u"0000011"),
+                            7, s(u"0123456789"));
+    if (a.environment.size() != 7)
+        throw RequestError(400, "must be seven digits", "env");
+    a.currency = f.token(s(u"currency"), s(u"EUR"), 8, kCurrencyLetters);
+    a.cycles = f.integer(s(u"cycles"), 1, 0, 1000000);
+    a.absorbers = f.integer(s(u"absorbers"), 1, 1, 1000);
+    a.angular = f.integer(s(u"angular"), 0, 0, 1);
+    a.hitMode = f.integer(s(u"hit_mode"), 0, 0, 2);
+    a.orderId = f.integer(s(u"order"), 1, 1, 100);
+    constexpr double kHuge = 1e12;
+    a.mass1 = f.number(s(u"mass1"), 0, 0, kHuge);
+    a.mass2 = f.number(s(u"mass2"), 0, 0, kHuge);
+    a.stroke = f.number(s(u"stroke"), 0, 0, 100000);
+    a.temperature = f.number(s(u"temperature"), 20, -273.15, 1000);
+    const QList<double> values = f.numbers(s(u"values"), 5, -kHuge, kHuge);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        a.values[static_cast<size_t>(i)] = values[i];
+    const bool withLimits = f.flag(s(u"limits"), false);
+    const bool withAccessories = f.flag(s(u"accessories"), false);
+    const int edition = f.integer(s(u"edition"), 1, 0, 1);
+    const Country& language = country(f.text(s(u"country"), {}, 16));
+    ScopedTranslations texts(*language.texts);
+
+    // The raw answer as qelcalc prints it: designations and notes as the library writes them.
+    bridge::RawAnswer raw;
+    bridge::NoFitFigures noFit;
+    QString failure;
+    std::vector<AllLimits> limits;
+    bridge::AccessoryAnswer accessories;
+    {
+        const std::lock_guard<std::mutex> engine(m_engine);
+        const QellibApi& api = m_lib.api();
+        raw = bridge::runRawCalculation(api, a);
+        noFit = bridge::askNoFit(api);
+        failure = libraryFailure(api);
+        if (withLimits)
+            for (int i = 0; i < raw.count; ++i)
+                limits.push_back(askLimits(api, i + 1));
+        if (withAccessories) {
+            accessories = bridge::fetchAccessories(api, a.currency, raw.count, edition);
+            if (failure.isEmpty())
+                failure = libraryFailure(api);
+        }
+    }
+    if (failure.isEmpty() && raw.error != 0)
+        failure = s(u"the library reported error code ") + QString::number(raw.error);
+
+    QJsonObject out;
+    out[s(u"case")] = a.caseId;
+    out[s(u"category")] = a.category;
+    out[s(u"error")] = raw.error;
+    out[s(u"count")] = raw.count;
+    // The sentence of qelcalc, and the window's sentence in the request's language.
+    if (const std::string reason = qelcalc::noFitText({noFit.reason, noFit.load, noFit.low, noFit.high});
+        !reason.empty())
+        out[s(u"reason")] = QString::fromStdString(reason);
+    if (const QString reason = bridge::noFitText(noFit, units::kMetric, u'.'); !reason.isEmpty())
+        out[s(u"reason_text")] = reason;
+    if (!failure.isEmpty())
+        out[s(u"failure")] = failure;
+    QJsonArray rows;
+    for (int i = 0; i < raw.count; ++i) {
+        const bridge::RawRow& r = raw.rows[static_cast<size_t>(i)];
+        QJsonObject o = siFigures(r.figures);
+        o[s(u"article")] = r.article;
+        o[s(u"price_web")] = price(r.priceWeb);
+        o[s(u"notes")] = r.notes;
+        o[s(u"picture")] = r.figures.picture;
+        o[s(u"category")] = r.figures.category == bridge::kNotWritten ? QJsonValue() : QJsonValue(r.figures.category);
+        if (withLimits) {
+            const AllLimits& l = limits[static_cast<size_t>(i)];
+            o[s(u"limits")] = QJsonObject{
+                {s(u"mass_min"), number(l.massMin)},   {s(u"mass_max"), number(l.massMax)},
+                {s(u"value_min"), number(l.valueMin)}, {s(u"value_max"), number(l.valueMax)},
+                {s(u"cycles_max"), number(l.cycles)},  {s(u"force_max"), number(l.force)},
+                {s(u"torque_max"), number(l.torque)}};
+        }
+        if (withAccessories)
+            o[s(u"accessories")] = accessoriesJson(accessories.rows.size() > static_cast<size_t>(i)
+                                                       ? accessories.rows[static_cast<size_t>(i)]
+                                                       : std::vector<bridge::AccessoryRecord>{});
+        rows.append(o);
+    }
+    out[s(u"rows")] = rows;
+    return out;
+}
+
+QJsonObject Service::calculateProject(const QJsonObject& request) {
+    const Fields f(request);
+    f.onlyKnown({s(u"country"), s(u"project"), s(u"file")});
+    const Country& language = country(f.text(s(u"country"), {}, 16));
+    ScopedTranslations texts(*language.texts);
+    const projectfile::Project p = projectOfRequest(f);
+    const ProjectRun run = runProject(p);
+    return projectResultJson(p, run);
+}
+
+Service::ProjectRun Service::runProject(const projectfile::Project& p) {
+    ProjectRun run;
+    run.calc = bridge::projectCalculation(p, m_currency, u'.');
+    if (run.calc.caseId.isEmpty())
+        throw RequestError(400, "names no application case", "project.case");
+    if (!run.calc.inputs.checkMessages().isEmpty()) {
+        // The window's checks say what is wrong with the inputs, in the request's language.
+        QString complaints = run.calc.inputs.checkMessages();
+        complaints.replace(QChar(13), QChar(10));
+        throw RequestError(400, complaints.trimmed().toStdString(), "project.inputs");
+    }
+    const std::lock_guard<std::mutex> engine(m_engine);
+    const QellibApi& api = m_lib.api();
+    run.raw = bridge::runRawCalculation(api, run.calc.arguments);
+    run.noFit = bridge::askNoFit(api);
+    run.failure = libraryFailure(api);
+    for (int i = 0; i < run.raw.count; ++i) {
+        RowLimits l;
+        api.Qellimits(i + 1, &l.massMin, &l.massMax);
+        api.Qellimits2(i + 1, &l.valueMin, &l.valueMax);
+        api.Qellimitsx(i + 1, &l.cycles);
+        api.QellimitsF(i + 1, &l.force);
+        api.QellimitsM(i + 1, &l.torque);
+        run.limits.push_back(l);
+    }
+    run.accessories = bridge::fetchAccessories(api, m_currency, run.raw.count);
+    return run;
+}
+
+QJsonObject Service::projectResultJson(const projectfile::Project& p, const ProjectRun& run) const {
+    const bridge::ProjectCalculation& c = run.calc;
+    const int group = c.groupCode;
+    const bool emergencyStop = p.NotStop != projectfile::kNotStopNo;
+    const bool inertia = caseHasInertiaChoice(c.caseId) && p.jm == 0;
+    bridge::ResultTable table;
+    const bridge::EngineAnswer answer =
+        bridge::copyIntoTable(run.raw, c.arguments.absorbers, p.DataUnit, table);
+    const bridge::ResultListFill fill = bridge::fillResultList(table, group);
+    const bridge::PanelLayout layout = bridge::panelLayout(group, c.caseId, p.DataUnit, emergencyStop);
+    const std::array<bridge::ShownInputRow, 10> shown = bridge::shownInputRows(c.caseId, p.DataUnit, inertia);
+    bridge::ShownInputs limitRows;
+    for (size_t i = 0; i < shown.size(); ++i)
+        limitRows[i] = {shown[i].description, shown[i].symbol, shown[i].unit};
+
+    QJsonObject out;
+    out[s(u"case")] = c.caseId;
+    out[s(u"group")] = group;
+    out[s(u"environment")] = c.arguments.environment;
+    out[s(u"data_unit")] = p.DataUnit;
+    out[s(u"error")] = answer.error;
+    out[s(u"special_type")] = fill.specialType;
+    if (const QString reason = bridge::noFitText(run.noFit, p.DataUnit, u'.'); !reason.isEmpty())
+        out[s(u"reason")] = reason;
+    if (!run.failure.isEmpty())
+        out[s(u"failure")] = run.failure;
+    out[s(u"list_caption")] = TranslateKey(u"c_QelType");
+    out[s(u"results_heading")] = TranslateKey(u"c_Ergebnisse");
+    QJsonArray panel;
+    for (const bridge::PanelRowLabels& l : layout.rows)
+        panel.append(QJsonObject{{s(u"description"), l.description}, {s(u"symbol"), l.symbol},
+                                 {s(u"unit"), l.unit}, {s(u"visible"), l.visible}});
+    out[s(u"panel")] = panel;
+
+    const QString settingsFile = settings::qelberecPath(m_folder);
+    const bridge::AccessoryTexts accessoryTexts = bridge::AccessoryTexts::current();
+    QJsonArray rows;
+    for (qsizetype i = 0; i < fill.entries.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        bridge::ResultTable shownTable = table;
+        bridge::ChosenRowInput in;
+        in.table = &shownTable;
+        in.chosenRow = n;
+        in.chosenEntry = fill.entries[i];
+        in.groupCode = group;
+        in.caseId = c.caseId;
+        in.dataUnit = p.DataUnit;
+        in.fixedStroke = p.Hub != u"Auto";
+        in.emergencyStop = emergencyStop;
+        in.singleHitChecked = p.NotStop == projectfile::kNotStopSingleHit;
+        in.twoMassMode = c.inputs.twoMassMode();
+        in.mmaxSymbol = shown[1].symbol;
+        in.layout = &layout;
+        in.products = &m_products;
+        in.ownTypesShown = false;
+        in.settingsFile = settingsFile;
+        in.separator = u'.';
+        const bridge::ChosenRowDisplay d = bridge::showChosenRow(shownTable, in);
+        const bridge::ResultRow& r = shownTable.row(n);
+
+        QJsonObject o;
+        o[s(u"entry")] = fill.entries[i];
+        o[s(u"grey")] = bridge::isGreyCategory(r.category);
+        o[s(u"framed")] = bridge::isFramedCategory(r.category);
+        o[s(u"category")] = r.category;
+        o[s(u"notes")] = r.notes;
+        if (!r.picture.isEmpty()) {
+            for (const QString& key : {s(u"sha/") + r.picture + s(u".jpg"), s(u"sha/") + r.picture})
+                if (m_pictures.count(key.toStdString())) {
+                    o[s(u"picture")] = pictureUrl(key);
+                    break;
+                }
+        }
+        o[s(u"si")] = siFigures(r);
+        QJsonArray values;
+        for (const std::optional<QString>& v : d.values)
+            values.append(v ? QJsonValue(*v) : QJsonValue());
+        o[s(u"values")] = values;
+        if (d.angleRowVisible)
+            o[s(u"angle_row_visible")] = *d.angleRowVisible;
+        if (d.mmaxVisible && *d.mmaxVisible)
+            o[s(u"mmax")] = d.mmaxText;
+        o[s(u"highlight")] = d.highlightText;
+        o[s(u"eye_catcher")] = d.eyeCatcherText;
+        if (!d.utilisationWarning.isEmpty())
+            o[s(u"utilisation_warning")] = d.utilisationWarning;
+        o[s(u"utilisation")] = number(r.util);
+        o[s(u"utilisation_hour")] = number(r.utilHour);
+
+        if (!fill.specialType && i < static_cast<qsizetype>(run.limits.size())) {
+            const RowLimits& l = run.limits[static_cast<size_t>(i)];
+            QJsonObject limits;
+            const auto lines = [&](bridge::LimitKind kind, double low, double high) {
+                const bridge::LimitLines ll = bridge::limitLines(kind, low, high, limitRows, c.caseId);
+                QJsonArray a;
+                for (const bridge::LimitLine& line : {ll.lower, ll.upper})
+                    if (line.visible)
+                        a.append(QJsonObject{{s(u"description"), line.description},
+                                             {s(u"symbol"), line.symbol},
+                                             {s(u"value"), line.value},
+                                             {s(u"unit"), line.unit}});
+                return a;
+            };
+            limits[s(u"mass")] = lines(bridge::LimitKind::Mass, l.massMin, l.massMax);
+            limits[s(u"speed")] = lines(bridge::LimitKind::SpeedOrHeight, l.valueMin, l.valueMax);
+            limits[s(u"cycles")] = lines(bridge::LimitKind::Cycles, 0, l.cycles);
+            // The fourth button: the drive torque where row 6 is the torque, else the force.
+            const bridge::LimitKind drive = bridge::driveLimitKind(limitRows);
+            limits[s(u"drive")] =
+                lines(drive, 0, drive == bridge::LimitKind::DriveTorque ? l.torque : l.force);
+            o[s(u"limits")] = limits;
+        }
+        if (!fill.specialType) {
+            // The accessories window's grid of this entry, descriptions expanded for its product
+            // and the recommended ones chosen.
+            const bridge::AccessoryGrid* grid = nullptr;
+            bridge::AccessoryLists lists;
+            lists.prepare(run.accessories, fill.entries, accessoryTexts,
+                          [&](const QString& key) {
+                              return bridge::accessoryDescription(key, m_products,
+                                                                  d.chosenArticleIndex,
+                                                                  p.DataUnit == 2);
+                          });
+            grid = lists.grid(static_cast<int>(i));
+            QJsonArray acc;
+            for (int a = 1; grid && a < grid->rowCount(); ++a) {
+                QJsonObject item;
+                item[s(u"article")] = grid->cell(bridge::AccArticle, a);
+                item[s(u"description")] = grid->cell(bridge::AccDescription, a);
+                item[s(u"note")] = grid->cell(bridge::AccNote, a);
+                item[s(u"choice")] = grid->cell(bridge::AccChoice, a);
+                item[s(u"price")] = grid->cell(bridge::AccPrice, a);
+                item[s(u"type_ext")] = grid->cell(bridge::AccTypeExt, a);
+                item[s(u"selectable")] = grid->selectable(a);
+                item[s(u"chosen")] = grid->chosen(a, accessoryTexts.yes);
+                const QString pic = grid->cell(bridge::AccPicture, a);
+                for (const QString& key : {s(u"acc/") + pic + s(u".jpg"), s(u"acc/") + pic})
+                    if (!pic.isEmpty() && m_pictures.count(key.toStdString())) {
+                        item[s(u"picture")] = pictureUrl(key);
+                        break;
+                    }
+                acc.append(item);
+            }
+            o[s(u"accessories")] = acc;
+            if (grid)
+                o[s(u"accessory_headers")] = QJsonArray{grid->cell(0, 0), grid->cell(1, 0),
+                                                       grid->cell(2, 0), grid->cell(3, 0)};
+        }
+        rows.append(o);
+    }
+    out[s(u"rows")] = rows;
+    const qsizetype stored = p.Type.isEmpty() ? -1 : fill.entries.indexOf(p.Type);
+    out[s(u"chosen")] = static_cast<int>(stored < 0 ? 0 : stored);
+    return out;
+}
+
+QByteArray Service::projectFile(const QJsonObject& request) {
+    const Fields f(request);
+    f.onlyKnown({s(u"country"), s(u"project")});
+    const Country& language = country(f.text(s(u"country"), {}, 16));
+    ScopedTranslations texts(*language.texts);
+    const auto object = f.object(s(u"project"));
+    if (!object)
+        throw RequestError(400, "is required", "project");
+    return projectfile::projectText(projectFromJson(*object));
+}
+
+QJsonObject Service::readProjectFile(const std::string& text, const QString& countryCode) {
+    const Country& language = country(countryCode);
+    ScopedTranslations texts(*language.texts);
+    const projectfile::ReadResult read =
+        projectfile::readProjectText(QByteArray::fromStdString(text), u'.');
+    if (!read.ok)
+        throw RequestError(400, read.error.toStdString(), "file");
+    if (projectfile::caseIdOf(read.project).isEmpty())
+        throw RequestError(400, "this is no project file: it names no application case", "file");
+    return {{s(u"project"), projectToJson(read.project)}};
+}
+
+QByteArray Service::picture(const std::string& name, std::string* contentType) const {
+    const auto it = m_pictures.find(name);
+    if (it == m_pictures.end())
+        return {};
+    QFile file(it->second);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString& path = it->second;
+    *contentType = path.endsWith(u".png") ? "image/png"
+                   : path.endsWith(u".svg") ? "image/svg+xml"
+                                            : "image/jpeg";
+    return file.read(16 << 20);
+}
+
+QByteArray Service::flag(const QString& code) const {
+    for (const Country& c : m_countries)
+        if (c.code == code)
+            return c.flagPng;
+    return {};
+}
+
+QByteArray Service::report(const QJsonObject& request, QString* fileName) {
+    const Fields f(request);
+    f.onlyKnown({s(u"country"), s(u"project"), s(u"file"), s(u"kind"), s(u"row")});
+    const Country& language = country(f.text(s(u"country"), {}, 16));
+    ScopedTranslations texts(*language.texts);
+    const QString kindText = f.text(s(u"kind"), s(u"A1"), 2);
+    if (kindText != u"A" && kindText != u"T" && kindText != u"A1")
+        throw RequestError(400, "must be \"A\", \"T\" or \"A1\"", "kind");
+    const reports::ReportKind kind = kindText == u"A"   ? reports::ReportKind::OfferSheet
+                                     : kindText == u"T" ? reports::ReportKind::TechnicalSheet
+                                                        : reports::ReportKind::TwoPage;
+    const projectfile::Project p = projectOfRequest(f);
+    const ProjectRun run = runProject(p);
+    const bridge::ProjectCalculation& c = run.calc;
+    const int group = c.groupCode;
+    const bool emergencyStop = p.NotStop != projectfile::kNotStopNo;
+    const bool inertia = caseHasInertiaChoice(c.caseId) && p.jm == 0;
+
+    bridge::ResultTable table;
+    bridge::copyIntoTable(run.raw, c.arguments.absorbers, p.DataUnit, table);
+    const bridge::ResultListFill fill = bridge::fillResultList(table, group);
+    if (fill.entries.isEmpty())
+        throw RequestError(400, "the project gives no result to print", "project");
+    const qsizetype stored = p.Type.isEmpty() ? -1 : fill.entries.indexOf(p.Type);
+    const int row = f.integer(s(u"row"), stored < 0 ? 1 : static_cast<int>(stored) + 1, 1,
+                              static_cast<int>(fill.entries.size()));
+    const bridge::PanelLayout layout = bridge::panelLayout(group, c.caseId, p.DataUnit, emergencyStop);
+    const auto shown = bridge::shownInputRows(c.caseId, p.DataUnit, inertia);
+
+    bridge::ChosenRowInput in;
+    in.table = &table;
+    in.chosenRow = row;
+    in.chosenEntry = fill.entries[row - 1];
+    in.groupCode = group;
+    in.caseId = c.caseId;
+    in.dataUnit = p.DataUnit;
+    in.fixedStroke = p.Hub != u"Auto";
+    in.emergencyStop = emergencyStop;
+    in.singleHitChecked = p.NotStop == projectfile::kNotStopSingleHit;
+    in.twoMassMode = c.inputs.twoMassMode();
+    in.mmaxSymbol = shown[1].symbol;
+    in.layout = &layout;
+    in.products = &m_products;
+    in.settingsFile = settings::qelberecPath(m_folder);
+    in.separator = u'.';
+    const bridge::ChosenRowDisplay d = bridge::showChosenRow(table, in);
+    const bridge::ResultRow& r = table.row(row);
+
+    reports::ReportInput ri;
+    const CaseInfo* info = findCase(c.caseId);
+    ri.reportTitle = TranslateKey(u"c_berechform");
+    ri.caseId = c.caseId;
+    ri.caseCaption = info ? TranslateKey(captionKey(info->label)) : c.caseId;
+    ri.casePicture = info ? m_pictureFolder + info->picture : QString();
+    for (size_t i = 0; i < shown.size(); ++i)
+        ri.inputs[i] = {shown[i].description, shown[i].symbol, p.inputs[i], shown[i].unit,
+                        shown[i].visible && shown[i].descriptionShown};
+    ri.temperatureHint = TranslateKey(u"c_Umgebungstemperatur");
+    ri.temperatureLabel = TranslateKey(u"c_T");
+    ri.temperatureValue = p.Temperature;
+    ri.temperatureUnit = units::UnitText(units::TextCategory::Temperature, p.DataUnit);
+    ri.groupCode = group;
+    const projectfile::Environment& e = p.environment;
+    ri.cooling = {TranslateKey(u"c_Kuehl"), e.Kuehl};
+    ri.dirt = {TranslateKey(u"c_Schmutz"), e.Schmutz};
+    ri.sensing = {TranslateKey(u"c_Elektrisch"), e.Elektrisch};
+    ri.pressureChamber = {TranslateKey(u"c_Druckraumeinbau"), e.DruckraumEinbau};
+    ri.stainless = {TranslateKey(u"V4A Stainless Steel"), e.VA};
+    ri.media = {TranslateKey(u"c_cxmedientalix"), e.TalixMedium};
+    ri.modeChoice = p.operatingMode == 2 ? TranslateKey(u"c_geoelt") : TranslateKey(u"c_trocken");
+    ri.pressureHint = TranslateKey(u"h_Betriebsdruck");
+    ri.reactionHint = TranslateKey(u"h_Reaktionszeit");
+    ri.reactionValue = p.reactionTime;
+    ri.reactionUnit = TranslateKey(u"c_Abbremszeit2");
+    ri.emergencyStop = emergencyStop;
+    ri.resultsHeading = TranslateKey(u"c_Ergebnisse");
+    ri.mmaxText = d.mmaxVisible && *d.mmaxVisible ? d.mmaxText : QString();
+    for (size_t i = 0; i < layout.rows.size(); ++i) {
+        const bridge::PanelRowLabels& l = layout.rows[i];
+        bool visible = l.visible;
+        if (i == 11 && d.angleRowVisible)
+            visible = *d.angleRowVisible;
+        ri.results[i] = {l.description, l.symbol, d.values[i].value_or(QString()), l.unit, visible};
+    }
+    ri.angleValueShown = d.angleRowVisible.value_or(true);
+    ri.listCaption = TranslateKey(u"c_QelType");
+    ri.firstEntry = fill.entries.front();
+    ri.chosenEntry = fill.entries[row - 1];
+    ri.productPicture = r.picture;
+    ri.utilisation = r.util;
+    ri.utilisationHour = r.utilHour;
+    ri.hourUtilisationShown = layout.rows[5].visible;
+    ri.eyeCatcher = d.eyeCatcherText;
+    ri.imperial = p.DataUnit == 2;
+    if (!fill.specialType) {
+        bridge::AccessoryLists lists;
+        lists.prepare(run.accessories, fill.entries, bridge::AccessoryTexts::current(),
+                      [&](const QString& key) {
+                          return bridge::accessoryDescription(key, m_products, d.chosenArticleIndex,
+                                                              p.DataUnit == 2);
+                      });
+        ri.accessoriesOffered = lists.grid(row - 1) && lists.grid(row - 1)->rowCount() > 1;
+        for (const bridge::ChosenAccessory& a : lists.chosenAccessories(row - 1))
+            ri.accessories.push_back({a.article, a.description, a.typeExt, a.picture, true});
+    }
+    ri.products = &m_products;
+    ri.project = p.projectData;
+    // The maker's standard letterhead: the user's own letterhead and logo are settings of the
+    // desktop program behind its access gate, never taken from a request.
+    reports::readLetterheadSettings(ri, settings::openQelberec(m_folder), false, m_folder);
+    ri.locale = QLocale(language.locale);
+    ri.pictureFolder = m_pictureFolder;
+
+    const reports::Report report = reports::buildReport(ri, kind);
+    *fileName = reports::defaultPdfName(ri.caseCaption, ri.chosenEntry, kind);
+    // The renderer keeps one cache of the pictures it read for all callers.
+    const std::lock_guard<std::mutex> lock(m_reports);
+    return reports::reportPdf(report);
+}
+
+} // namespace web

@@ -1,0 +1,462 @@
+// SPDX-License-Identifier: MIT
+// The sizing page: it asks qelweb for the countries, the cases and their input rows, sends the
+// project to calculate, and shows the answer. All rules live in the server; the page only shows.
+'use strict';
+
+const TEXT_KEYS = [
+  'w_Land', 'w_Einheiten', 'w_Metrisch', 'w_Imperial', 'w_Produktgruppe', 'w_Vergleich', 'w_DruckA1',
+  'w_Rechnet', 'w_KeinServer', 'c_ProjektOeffnen', 'c_ProjektSpeichern', 'c_Fall', 'c_NotStop', 'c_ja',
+  'c_Nein', 'p_smok', 'c_Hub', 'c_Dicke', 'c_Umgebung', 'c_Kuehl', 'c_Schmutz', 'c_Elektrisch',
+  'c_Druckraumeinbau', 'V4A Stainless Steel', 'c_cxmedientalix', 'c_trocken', 'c_geoelt', 'c_tReaktion',
+  'c_Abbremszeit2', 'c_Projektdaten', 'c_Start', 'c_Ergebnisse', 'c_QelType', 'c_DruckA', 'c_DruckT',
+  'c_grenzformular', 'c_Zubehoer', 'c_berechform', 'fall1stf1', 'fall1stf1j', 'c_Firma', 'c_Name',
+  'c_Abteilung', 'c_Strasse', 'c_Telefon', 'c_Telefax', 'c_Email', 'c_Internet', 'c_Bezug', 'c_Projekt',
+  'c_Hinweise', 'w_PLZ', 'w_Ort',
+];
+
+const PROJECT_FIELDS = [
+  ['company1', 'c_Firma'], ['company2', 'c_Firma'], ['name', 'c_Name'], ['department', 'c_Abteilung'],
+  ['street', 'c_Strasse'], ['postcode', 'w_PLZ'], ['city', 'w_Ort'], ['phone', 'c_Telefon'],
+  ['fax', 'c_Telefax'], ['email', 'c_Email'], ['internet', 'c_Internet'], ['reference', 'c_Bezug'],
+];
+
+const state = {
+  country: '', units: 1, texts: {}, cases: null, caseGroup: 0, caseId: '', jm: 1,
+  result: null, chosen: 0, projectData: null, type: '',
+};
+
+const $ = (id) => document.getElementById(id);
+const t = (key, fallback) => (state.texts[key] && state.texts[key] !== '******') ? state.texts[key] : (fallback ?? key);
+
+function el(tag, props = {}, ...children) {
+  const e = document.createElement(tag);
+  for (const [k, v] of Object.entries(props)) {
+    if (k === 'class') e.className = v;
+    else if (k in e && k !== 'list') e[k] = v;
+    else e.setAttribute(k, v);
+  }
+  for (const c of children) if (c !== null && c !== undefined) e.append(c);
+  return e;
+}
+
+function status(text) { $('status').textContent = text || ''; }
+
+async function api(path, body) {
+  const init = body === undefined ? {} : {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
+  };
+  let res;
+  try {
+    res = await fetch(path, init);
+  } catch (e) {
+    throw new Error(t('w_KeinServer', 'The server cannot be reached.'));
+  }
+  if (!res.ok) {
+    let message = res.status + ' ' + res.statusText;
+    try {
+      const j = await res.json();
+      if (j.error) message = (j.error.field ? j.error.field + ': ' : '') + j.error.message;
+    } catch (e) { /* not JSON */ }
+    const err = new Error(message);
+    err.status = res.status;
+    throw err;
+  }
+  return res;
+}
+
+function download(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const a = el('a', { href: url, download: name });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+// ---------------------------------------------------------------- texts and countries
+
+function applyTexts() {
+  for (const e of document.querySelectorAll('[data-key]')) e.textContent = t(e.dataset.key, e.textContent);
+  document.title = t('c_berechform', 'Qel sizing');
+  $('title').textContent = document.title;
+  document.documentElement.lang = { Germany: 'de', France: 'fr', USA: 'en-US' }[state.country] || 'en';
+  $('jm-mass').textContent = t('fall1stf1');
+  $('jm-inertia').textContent = t('fall1stf1j');
+  const fields = $('project-fields');
+  const keep = projectDataOfForm();
+  fields.textContent = '';
+  PROJECT_FIELDS.forEach(([name, key], i) => {
+    fields.append(el('label', {}, t(key) + (i === 1 ? ' 2' : ''), el('input', { name, maxLength: 200, autocomplete: 'off' })));
+  });
+  for (let i = 0; i < 6; ++i)
+    fields.append(el('label', {}, t('c_Projekt') + ' ' + (i + 1), el('input', { name: 'project_line' + i, maxLength: 200 })));
+  for (let i = 0; i < 10; ++i)
+    fields.append(el('label', {}, t('c_Hinweise') + ' ' + (i + 1), el('input', { name: 'note_line' + i, maxLength: 200 })));
+  fillProjectData(keep);
+}
+
+async function loadCountries() {
+  const j = await (await api('/api/countries')).json();
+  const select = $('country');
+  for (const c of j.countries) select.append(el('option', { value: c.code, textContent: c.name }));
+  const saved = localStorage.getItem('qel.country');
+  const byLanguage = { de: 'Germany', fr: 'France', 'en-US': 'USA' }[navigator.language] || 'UK';
+  const pick = j.countries.find((c) => c.code === saved) || j.countries.find((c) => c.code === byLanguage) || j.countries[0];
+  select.value = pick.code;
+  state.countries = j.countries;
+  await setCountry(pick.code, true);
+}
+
+async function setCountry(code, first) {
+  state.country = code;
+  localStorage.setItem('qel.country', code);
+  const c = state.countries.find((x) => x.code === code);
+  $('country-flag').src = c.flag;
+  $('country-flag').alt = c.name;
+  if (first || !state.unitsChosen) state.units = c.units === 'imperial' ? 2 : 1;
+  $('units').value = String(state.units);
+  const texts = await (await api('/api/texts?country=' + encodeURIComponent(code) + '&keys=' + TEXT_KEYS.map(encodeURIComponent).join(','))).json();
+  state.texts = texts.texts;
+  applyTexts();
+  await loadCases();
+  if (state.result) await calculate();
+}
+
+// ---------------------------------------------------------------- cases and inputs
+
+async function loadCases() {
+  const inputs = inputTexts();
+  state.cases = await (await api('/api/cases?country=' + encodeURIComponent(state.country) + '&units=' + (state.units === 2 ? 'imperial' : 'metric'))).json();
+  const groups = $('groups');
+  groups.textContent = '';
+  state.cases.groups.forEach((g, i) => {
+    const b = el('button', { type: 'button', role: 'tab', textContent: g.name, id: 'group-' + i });
+    b.setAttribute('aria-selected', String(i === state.caseGroup));
+    b.tabIndex = i === state.caseGroup ? 0 : -1;
+    b.addEventListener('click', () => { state.caseGroup = i; renderCaseButtons(); markGroups(); });
+    b.addEventListener('keydown', (ev) => {
+      const n = state.cases.groups.length;
+      const step = ev.key === 'ArrowRight' ? 1 : ev.key === 'ArrowLeft' ? -1 : 0;
+      if (!step) return;
+      ev.preventDefault();
+      state.caseGroup = (state.caseGroup + step + n) % n;
+      renderCaseButtons(); markGroups();
+      $('group-' + state.caseGroup).focus();
+    });
+    groups.append(b);
+  });
+  const select = $('group');
+  const chosen = select.value;
+  select.textContent = '';
+  for (const g of state.cases.product_groups) select.append(el('option', { value: String(g.code), textContent: g.caption }));
+  select.value = chosen || '0';
+  $('temperature-label').textContent = state.cases.temperature.symbol;
+  $('temperature-label').title = state.cases.temperature.label;
+  $('temperature-unit').textContent = state.cases.temperature.unit;
+  renderCaseButtons();
+  if (!state.caseId) state.caseId = state.cases.groups[0].cases[0].id;
+  showCase(inputs);
+}
+
+function markGroups() {
+  document.querySelectorAll('#groups button').forEach((b, i) => {
+    b.setAttribute('aria-selected', String(i === state.caseGroup));
+    b.tabIndex = i === state.caseGroup ? 0 : -1;
+  });
+}
+
+function findCase(id) {
+  for (const g of state.cases.groups) for (const c of g.cases) if (c.id === id) return c;
+  return null;
+}
+
+function renderCaseButtons() {
+  const box = $('cases');
+  box.textContent = '';
+  for (const c of state.cases.groups[state.caseGroup].cases) {
+    const b = el('button', { type: 'button', 'aria-pressed': String(c.id === state.caseId) },
+      el('img', { src: c.picture, alt: '', loading: 'lazy', width: 120, height: 70 }), c.caption);
+    b.dataset.case = c.id;
+    b.addEventListener('click', () => { state.caseId = c.id; state.result = null; showCase(); renderCaseButtons(); $('input-rows').querySelector('input')?.focus(); });
+    box.append(b);
+  }
+}
+
+function inputTexts() {
+  return Array.from({ length: 10 }, (_, i) => { const e = $('in' + i); return e ? e.value : ''; });
+}
+
+function showCase(keepInputs) {
+  const c = findCase(state.caseId);
+  if (!c) return;
+  const group = state.cases.groups.findIndex((g) => g.cases.some((x) => x.id === c.id));
+  if (group >= 0 && group !== state.caseGroup) { state.caseGroup = group; markGroups(); renderCaseButtons(); }
+  $('case-caption').textContent = c.caption;
+  $('case-picture').src = c.picture;
+  $('case-picture').alt = c.caption;
+  $('case-picture').hidden = false;
+  $('jm-choice').hidden = !c.inertia_choice;
+  document.querySelector('input[name="jm"][value="' + state.jm + '"]').checked = true;
+  const rows = state.jm === 0 && c.rows_inertia ? c.rows_inertia : c.rows;
+  const body = $('input-rows');
+  const values = keepInputs || inputTexts();
+  body.textContent = '';
+  rows.forEach((r, i) => {
+    const input = el('input', { id: 'in' + i, value: values[i] || '', maxLength: 20, inputMode: 'decimal', autocomplete: 'off' });
+    const tr = el('tr', {},
+      el('td', {}, el('label', { htmlFor: 'in' + i, textContent: r.description })),
+      el('td', { class: 'sym', textContent: r.symbol }),
+      el('td', {}, input),
+      el('td', { class: 'unit', textContent: r.unit }));
+    if (!r.visible) tr.hidden = true;
+    if (!r.description) input.setAttribute('aria-label', r.symbol);
+    body.append(tr);
+  });
+  showGroupOptions();
+}
+
+function showGroupOptions() {
+  const code = Number($('group').value);
+  const clamping = code >= 5 && code <= 8;
+  const talix = code === 3 || code === 20;
+  for (const e of document.querySelectorAll('#environment .absorber')) e.hidden = clamping || talix;
+  for (const e of document.querySelectorAll('#environment .talix')) e.hidden = !talix;
+  for (const e of document.querySelectorAll('#environment .clamping')) e.hidden = !clamping && !e.classList.contains('absorber');
+  if (clamping) for (const e of document.querySelectorAll('#environment .clamping')) e.hidden = false;
+  $('single-hit-choice').hidden = code !== 0;
+  $('stroke-label').textContent = t(code === 20 ? 'c_Dicke' : 'c_Hub');
+}
+
+// ---------------------------------------------------------------- the project
+
+function projectDataOfForm() {
+  const f = $('project-fields');
+  if (!f || !f.querySelector('input')) return state.projectData;
+  const d = { project_lines: [], note_lines: [] };
+  for (const [name] of PROJECT_FIELDS) d[name] = f.querySelector('[name="' + name + '"]').value;
+  for (let i = 0; i < 6; ++i) d.project_lines.push(f.querySelector('[name="project_line' + i + '"]').value);
+  for (let i = 0; i < 10; ++i) d.note_lines.push(f.querySelector('[name="note_line' + i + '"]').value);
+  return d;
+}
+
+function fillProjectData(d) {
+  if (!d) return;
+  const f = $('project-fields');
+  for (const [name] of PROJECT_FIELDS) f.querySelector('[name="' + name + '"]').value = d[name] || '';
+  (d.project_lines || []).forEach((v, i) => { const e = f.querySelector('[name="project_line' + i + '"]'); if (e) e.value = v; });
+  (d.note_lines || []).forEach((v, i) => { const e = f.querySelector('[name="note_line' + i + '"]'); if (e) e.value = v; });
+}
+
+function project() {
+  const env = {};
+  for (const e of document.querySelectorAll('#environment input[type="checkbox"]')) env[e.name] = e.checked && !e.closest('label').hidden;
+  const entry = state.result && state.result.rows[state.chosen];
+  return {
+    case: state.caseId,
+    data_unit: state.units,
+    inputs: inputTexts(),
+    jm: state.jm,
+    temperature: $('temperature').value,
+    group: Number($('group').value),
+    emergency_stop: document.querySelector('input[name="stop"]:checked').value,
+    stroke: $('stroke').value.trim() || 'Auto',
+    type: entry ? entry.entry.slice(0, 20) : state.type,
+    reaction_time: $('reaction').value,
+    operating_mode: Number(document.querySelector('input[name="mode"]:checked').value),
+    environment: env,
+    project_data: projectDataOfForm() || undefined,
+  };
+}
+
+function takeProject(p) {
+  state.caseId = p.case;
+  state.jm = p.jm;
+  state.type = p.type;
+  if (p.data_unit !== state.units) { state.units = p.data_unit; state.unitsChosen = true; $('units').value = String(p.data_unit); }
+  $('group').value = String(p.group);
+  document.querySelector('input[name="stop"][value="' + p.emergency_stop + '"]').checked = true;
+  $('stroke').value = p.stroke;
+  $('temperature').value = p.temperature;
+  $('reaction').value = p.reaction_time;
+  document.querySelector('input[name="mode"][value="' + p.operating_mode + '"]').checked = true;
+  for (const e of document.querySelectorAll('#environment input[type="checkbox"]')) e.checked = !!p.environment[e.name];
+  fillProjectData(p.project_data);
+  return p.inputs;
+}
+
+// ---------------------------------------------------------------- calculation and results
+
+async function calculate() {
+  status(t('w_Rechnet', 'Calculating ...'));
+  const keepType = state.result ? null : state.type;
+  try {
+    const res = await api('/api/project/calculate', { country: state.country, project: project() });
+    state.result = await res.json();
+    state.chosen = state.result.chosen || 0;
+    if (keepType) {
+      const i = state.result.rows.findIndex((r) => r.entry === keepType);
+      if (i >= 0) state.chosen = i;
+    }
+    status('');
+    showResult();
+  } catch (e) {
+    status(e.message);
+    state.result = null;
+    $('result-section').hidden = true;
+  }
+}
+
+function showResult() {
+  const r = state.result;
+  $('result-section').hidden = false;
+  $('reason').hidden = !r.reason;
+  $('reason').textContent = r.reason || '';
+  $('list-caption').textContent = r.list_caption;
+  $('results-heading').textContent = r.results_heading;
+  const list = $('result-list');
+  list.textContent = '';
+  r.rows.forEach((row, i) => {
+    const o = el('div', { role: 'option', id: 'entry-' + i, textContent: row.entry, class: (row.grey ? 'grey ' : '') + (row.framed ? 'framed' : '') });
+    o.setAttribute('aria-selected', String(i === state.chosen));
+    o.addEventListener('click', () => choose(i));
+    list.append(o);
+  });
+  list.setAttribute('aria-activedescendant', 'entry-' + state.chosen);
+  showChosen();
+  showComparison();
+}
+
+function choose(i) {
+  state.chosen = i;
+  document.querySelectorAll('#result-list [role="option"]').forEach((o, k) => o.setAttribute('aria-selected', String(k === i)));
+  $('result-list').setAttribute('aria-activedescendant', 'entry-' + i);
+  $('entry-' + i).scrollIntoView({ block: 'nearest' });
+  showChosen();
+}
+
+function showChosen() {
+  const r = state.result;
+  const row = r.rows[state.chosen];
+  if (!row) return;
+  const pic = $('product-picture');
+  pic.hidden = !row.picture;
+  if (row.picture) { pic.src = row.picture; pic.alt = row.entry; }
+  $('highlight').textContent = row.highlight || '';
+  $('eye-catcher').textContent = row.eye_catcher || '';
+  $('warning').hidden = !row.utilisation_warning;
+  $('warning').textContent = row.utilisation_warning || '';
+  const panel = $('panel');
+  panel.textContent = '';
+  if (row.mmax) panel.append(el('tr', {}, el('td', { colSpan: 4, textContent: row.mmax })));
+  r.panel.forEach((p, i) => {
+    let visible = p.visible;
+    if (i === 11 && row.angle_row_visible !== undefined) visible = row.angle_row_visible;
+    if (!visible) return;
+    panel.append(el('tr', {}, el('td', { textContent: p.description }), el('td', { textContent: p.symbol }),
+      el('td', { class: 'value', textContent: row.values[i] ?? '' }), el('td', { textContent: p.unit })));
+  });
+  if (row.notes) panel.append(el('tr', {}, el('td', { colSpan: 4, textContent: row.notes })));
+
+  const limits = $('limits');
+  limits.textContent = '';
+  for (const kind of ['mass', 'speed', 'cycles', 'drive'])
+    for (const line of (row.limits || {})[kind] || [])
+      limits.append(el('tr', {}, el('td', { textContent: line.description }), el('td', { textContent: line.symbol }),
+        el('td', { class: 'value', textContent: line.value }), el('td', { textContent: line.unit })));
+
+  const head = $('accessory-head');
+  const body = $('accessories');
+  head.textContent = '';
+  body.textContent = '';
+  if (row.accessory_headers) head.append(el('tr', {}, el('th', {}), ...row.accessory_headers.map((h) => el('th', { textContent: h }))));
+  for (const a of row.accessories || [])
+    body.append(el('tr', {}, el('td', {}, a.picture ? el('img', { src: a.picture, alt: '', loading: 'lazy' }) : ''),
+      el('td', { textContent: a.article }), el('td', { textContent: a.description }), el('td', { textContent: a.note }),
+      el('td', { textContent: a.choice })));
+  for (const b of document.querySelectorAll('.report-buttons button')) b.disabled = !!r.special_type;
+}
+
+function showComparison() {
+  const r = state.result;
+  const head = $('compare-head');
+  const body = $('compare');
+  head.textContent = '';
+  body.textContent = '';
+  const shown = r.panel.map((p, i) => i).filter((i) => r.panel[i].visible && i !== 11);
+  head.append(el('tr', {}, el('th', { textContent: r.list_caption }),
+    ...shown.map((i) => el('th', { textContent: r.panel[i].symbol + (r.panel[i].unit ? ' [' + r.panel[i].unit + ']' : '') , title: r.panel[i].description }))));
+  r.rows.forEach((row, k) => {
+    const tr = el('tr', {}, el('th', { textContent: row.entry }), ...shown.map((i) => el('td', { class: 'num', textContent: row.values[i] ?? '' })));
+    tr.addEventListener('click', () => choose(k));
+    body.append(tr);
+  });
+}
+
+// ---------------------------------------------------------------- files
+
+async function saveProject() {
+  try {
+    const res = await api('/api/project/file', { country: state.country, project: project() });
+    download(await res.blob(), (findCase(state.caseId)?.caption || 'project').replace(/[\\/:*?"<>|]/g, '_') + '.txt');
+  } catch (e) { status(e.message); }
+}
+
+async function openProject(file) {
+  try {
+    const text = await file.text();
+    const res = await api('/api/project/read', { country: state.country, file: text });
+    const j = await res.json();
+    state.result = null;
+    const inputs = takeProject(j.project);
+    await loadCases();
+    showCase(inputs);
+    await calculate();
+  } catch (e) { status(e.message); }
+}
+
+async function report(kind) {
+  status(t('w_Rechnet', 'Calculating ...'));
+  try {
+    const res = await api('/api/report', { country: state.country, project: project(), kind, row: state.chosen + 1 });
+    const disposition = res.headers.get('Content-Disposition') || '';
+    const m = /filename\*=UTF-8''([^;]+)/.exec(disposition) || /filename="([^"]+)"/.exec(disposition);
+    download(await res.blob(), m ? decodeURIComponent(m[1]) : 'report-' + kind + '.pdf');
+    status('');
+  } catch (e) { status(e.message); }
+}
+
+// ---------------------------------------------------------------- start
+
+function wire() {
+  $('country').addEventListener('change', (e) => setCountry(e.target.value).catch((x) => status(x.message)));
+  $('units').addEventListener('change', async (e) => {
+    state.units = Number(e.target.value);
+    state.unitsChosen = true;
+    await loadCases().catch((x) => status(x.message));
+    if (state.result) calculate();
+  });
+  for (const r of document.querySelectorAll('input[name="jm"]'))
+    r.addEventListener('change', () => { state.jm = Number(r.value); showCase(); });
+  $('group').addEventListener('change', () => { showGroupOptions(); if (state.result) calculate(); });
+  $('inputs').addEventListener('submit', (e) => { e.preventDefault(); calculate(); });
+  $('input-rows').addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); calculate(); } });
+  $('result-list').addEventListener('keydown', (e) => {
+    const n = state.result ? state.result.rows.length : 0;
+    if (!n) return;
+    let i = state.chosen;
+    if (e.key === 'ArrowDown') i = Math.min(n - 1, i + 1);
+    else if (e.key === 'ArrowUp') i = Math.max(0, i - 1);
+    else if (e.key === 'Home') i = 0;
+    else if (e.key === 'End') i = n - 1;
+    else return;
+    e.preventDefault();
+    choose(i);
+  });
+  for (const b of document.querySelectorAll('.report-buttons button')) b.addEventListener('click', () => report(b.dataset.kind));
+  $('save-project').addEventListener('click', saveProject);
+  $('open-project').addEventListener('click', () => $('project-file').click());
+  $('project-file').addEventListener('change', (e) => { if (e.target.files[0]) openProject(e.target.files[0]); e.target.value = ''; });
+}
+
+wire();
+loadCountries().catch((e) => status(e.message));
