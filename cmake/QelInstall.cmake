@@ -15,7 +15,7 @@ set(QEL_APP_ID example.qel_daempfer.qelprog)
 
 # Programs and libraries as targets, so that `cmake --install --strip` and the package strip them.
 set(QEL_INSTALL_TARGETS)
-foreach(target qelprog qelcalc QelcalcProject Qellib Qellang Qellangdb)
+foreach(target qelprog qelcalc QelcalcProject qelweb Qellib Qellang Qellangdb)
     if(TARGET ${target})
         list(APPEND QEL_INSTALL_TARGETS ${target})
     endif()
@@ -54,8 +54,16 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/program/QELBEREC.INI
               ${CMAKE_SOURCE_DIR}/data/program/installation.ini
         DESTINATION ${QEL_INSTALL_PROGRAM_DIR})
 
+# qelweb's page and API description; its systemd unit is installed, not enabled.
+if(TARGET qelweb)
+    install(DIRECTORY ${QEL_PROGRAM_DIR}/web/ DESTINATION ${QEL_INSTALL_PROGRAM_DIR}/web
+        FILES_MATCHING PATTERN "*.html" PATTERN "*.js" PATTERN "*.css" PATTERN "*.json"
+        PATTERN "*.svg")
+    install(FILES ${CMAKE_SOURCE_DIR}/web/qelweb.service DESTINATION lib/systemd/system)
+endif()
+
 # Start links in bin/, relative so that the package can be unpacked anywhere.
-foreach(program qelprog qelcalc)
+foreach(program qelprog qelcalc qelweb)
     install(CODE "
         set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
         file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

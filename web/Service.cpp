@@ -536,6 +536,9 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
             const auto lines = [&](bridge::LimitKind kind, double low, double high) {
                 const bridge::LimitLines ll = bridge::limitLines(kind, low, high, limitRows, c.caseId);
                 QJsonArray a;
+                // A limit belongs to an input row; a case without that row has no such limit.
+                if (ll.upper.description.isEmpty() && ll.upper.symbol.isEmpty())
+                    return a;
                 for (const bridge::LimitLine& line : {ll.lower, ll.upper})
                     if (line.visible)
                         a.append(QJsonObject{{s(u"description"), line.description},

@@ -125,8 +125,12 @@ int main(int argc, char** argv) {
 
     // Several workers: this process only starts them, starts a new one for one that ended
     // unexpectedly, and ends them all on SIGTERM or SIGINT.
-    std::signal(SIGTERM, onStop);
-    std::signal(SIGINT, onStop);
+    // Without SA_RESTART, so that the wait below returns for the signal.
+    struct sigaction stop {};
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
     std::vector<pid_t> children;
     const auto startWorker = [&](bool announce) -> pid_t {
         const pid_t pid = fork();

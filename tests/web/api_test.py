@@ -265,8 +265,8 @@ class SameAsQelcalc(unittest.TestCase):
 
 
 class Projects(unittest.TestCase):
-    PROJECT = {"case": "5", "data_unit": 1, "inputs": ["12,5", "", "2", "120", "1", "", "", "",
-                                                       "", ""],
+    PROJECT = {"case": "5", "data_unit": 1, "inputs": ["12,5", "", "2", "120", "1", "20", "300",
+                                                       "400", "", ""],
                "jm": 0, "temperature": "35", "group": 2, "emergency_stop": "no", "stroke": "Auto",
                "type": "", "environment": {"dirt": True, "stainless": True},
                "project_data": {"company1": "Müller & Söhne \"Ost\"", "city": "Köln",

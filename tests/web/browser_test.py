@@ -96,7 +96,7 @@ class Browser(unittest.TestCase):
         self.wait(lambda d: len(self.results()) > 0)
         uk_entries = [e.text for e in self.results()]
         self.assertTrue(all(uk_entries))
-        self.assertIn("Types", d.find_element(By.ID, "list-caption").text)
+        self.assertEqual("Qel types", d.find_element(By.ID, "list-caption").text)
         panel = d.find_element(By.ID, "panel").text
         self.assertIn("Kinetic energy", panel)
         # The list by keyboard: the second entry.
