@@ -115,18 +115,25 @@ async function setCountry(code, first) {
   $('country-flag').alt = c.name;
   if (first || !state.unitsChosen) state.units = c.units === 'imperial' ? 2 : 1;
   $('units').value = String(state.units);
-  const texts = await (await api('/api/texts?country=' + encodeURIComponent(code) + '&keys=' + TEXT_KEYS.map(encodeURIComponent).join(','))).json();
+  // Texts and cases in parallel: one round trip less before the page can be used.
+  const [texts, cases] = await Promise.all([
+    api('/api/texts?country=' + encodeURIComponent(code) + '&keys=' + TEXT_KEYS.map(encodeURIComponent).join(',')).then((r) => r.json()),
+    fetchCases()]);
   state.texts = texts.texts;
   applyTexts();
-  await loadCases();
+  await loadCases(cases);
   if (state.result) await calculate();
 }
 
 // ---------------------------------------------------------------- cases and inputs
 
-async function loadCases() {
+function fetchCases() {
+  return api('/api/cases?country=' + encodeURIComponent(state.country) + '&units=' + (state.units === 2 ? 'imperial' : 'metric')).then((r) => r.json());
+}
+
+async function loadCases(cases) {
   const inputs = inputTexts();
-  state.cases = await (await api('/api/cases?country=' + encodeURIComponent(state.country) + '&units=' + (state.units === 2 ? 'imperial' : 'metric'))).json();
+  state.cases = cases || await fetchCases();
   const groups = $('groups');
   groups.textContent = '';
   state.cases.groups.forEach((g, i) => {
