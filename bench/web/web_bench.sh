@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Throughput and latency of qelweb for a linear calculation, against the anchor (the same
-# calculation in a plain loop of one process). Not a test: it prints its figures.
+# Throughput and latency of qelweb for a linear calculation, against the anchor (qelcalc batch:
+# the same calculation in a loop of one process). Not a test: it prints its figures.
 #   bench/web/web_bench.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -10,11 +10,18 @@ seconds="${2:-10}"
 bin="$build/bin"
 command -v wrk >/dev/null || { echo "wrk is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
-anchor_program="$build/tests-program/web_anchor"
-[ -x "$anchor_program" ] || anchor_program="$build/bench-bin/web_anchor"
-(cd "$(dirname "$anchor_program")" && "$anchor_program" . "$seconds") | tee /tmp/qelweb_anchor.$$
-anchor=$(sed -n 's/.*= \([0-9]*\) per second.*/\1/p' /tmp/qelweb_anchor.$$)
-rm -f /tmp/qelweb_anchor.$$
+# The anchor: qelcalc batch, the same calculations one after another in one process.
+lines=$(mktemp)
+for _ in $(seq 3000); do
+    echo '{"case":"1","category":0,"mass1":100,"values":[1,0,0,0,0],"cycles":500}'
+done > "$lines"
+"$bin/qelcalc" batch "$lines" >/dev/null 2>&1 # tables read once
+t0=$(date +%s.%N)
+"$bin/qelcalc" batch "$lines" >/dev/null 2>&1
+t1=$(date +%s.%N)
+anchor=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print 3000 / (b - a) }')
+printf "anchor: qelcalc batch, 3000 calculations: %.0f per second\n" "$anchor"
+rm -f "$lines"
 
 lua=$(mktemp --suffix=.lua)
 cat > "$lua" <<'LUA'
@@ -42,7 +49,7 @@ run() { # workers threads
     local rps
     rps=$(echo "$r" | sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p')
     printf "qelweb --workers %s --threads %s, 32 clients: %8.0f requests/s = %5.1f %% of the anchor; %s\n" \
-        "$1" "$2" "$rps" "$(echo "$rps * 100 / $anchor" | bc -l)" "$(echo "$r" | grep latency)"
+        "$1" "$2" "$rps" "$(awk -v r="$rps" -v a="$anchor" 'BEGIN { print r * 100 / a }')" "$(echo "$r" | grep latency)"
     kill "$pid"; wait "$pid" 2>/dev/null || true
     rm -f "$out"
 }

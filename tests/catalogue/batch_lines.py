@@ -94,13 +94,11 @@ def test_lines_give_calcs_documents_in_order_and_bad_lines_an_error_each():
         proj = json.loads(QEL.run("project", project, "--json"))
         check(without_line(results[8]) == proj, "the project line differs from project --json")
         check(results[8]["rows"] and results[8]["error"] == 0, "the project calculates")
-        # The library keeps the inputs a case does not read from its earlier calculation, so
-        # the drive-force and torque limits of case 1 (which reads neither) start where line 2
-        # left them; every quantity case 1 reads has calc's limits.
+        # Every calculation starts from empty case inputs: the drive-force and torque limits of
+        # case 1 (which reads neither) are calc's too, whatever the lines before it read.
         alone = QEL.calc(*(CASE1 + ["--order", "1", "--limits"]))
         for row in results[10]["rows"] + alone["rows"]:
             check(set(row["limits"]) >= {"force_max", "torque_max"}, "limits asked")
-            del row["limits"]["force_max"], row["limits"]["torque_max"]
         check(without_line(results[10]) == alone, "line 11 differs from calc --json --limits")
         check(err == "", "a short batch writes no progress: %r" % err)
 
