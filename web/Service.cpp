@@ -18,6 +18,7 @@
 #include "core/ProgramFolder.hpp"
 #include "core/ProjectFile.hpp"
 #include "core/Settings.hpp"
+#include "core/ShellSettings.hpp"
 #include "core/WarmUp.hpp"
 #include "reports/ReportInput.hpp"
 #include "reports/ReportRenderer.hpp"
@@ -166,10 +167,6 @@ bool Service::start(const QString& folder, QString* error) {
             flag.save(&buffer, "PNG");
         }
         c.dataUnit = c.code == u"USA" ? units::kImperial : units::kMetric;
-        c.locale = c.code == u"Germany" ? s(u"de_DE")
-                   : c.code == u"France" ? s(u"fr_FR")
-                   : c.code == u"USA"    ? s(u"en_US")
-                                         : s(u"en_GB");
         m_countries.push_back(std::move(c));
     }
     std::array<QStringList, QELLANG_PRODUCT_LISTS> products;
@@ -737,7 +734,11 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
     ri.utilisationHour = r.utilHour;
     ri.hourUtilisationShown = layout.rows[5].visible;
     ri.eyeCatcher = d.eyeCatcherText;
+    ri.noFit = fill.specialType;
     ri.imperial = p.DataUnit == 2;
+    ri.currency = m_currency;
+    ri.price = r.price;
+    ri.quantity = std::max(1, c.arguments.absorbers);
     if (!fill.specialType) {
         bridge::AccessoryLists lists;
         lists.prepare(run.accessories, fill.entries, bridge::AccessoryTexts::current(),
@@ -754,7 +755,7 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
     // The maker's standard letterhead: the user's own letterhead and logo are settings of the
     // desktop program behind its access gate, never taken from a request.
     reports::readLetterheadSettings(ri, settings::openQelberec(m_folder), false, m_folder);
-    ri.locale = QLocale(language.locale);
+    ri.locale = countryLocale(language.code);
     ri.pictureFolder = m_pictureFolder;
 
     const reports::Report report = reports::buildReport(ri, kind);

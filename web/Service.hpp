@@ -36,7 +36,6 @@ struct Country {
     QString table;
     QByteArray flagPng;
     int dataUnit = 1; // the unit system a user of this country starts with
-    QString locale;   // date form of the reports ("de_DE")
     std::unique_ptr<TranslationTable> texts;
 };
 
