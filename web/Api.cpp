@@ -32,7 +32,8 @@ constexpr Route kRoutes[] = {
     {"/api/texts", "GET"},           {"/api/cases", "GET"},
     {"/api/calculate", "POST"},      {"/api/project/calculate", "POST"},
     {"/api/project/file", "POST"},   {"/api/project/read", "POST"},
-    {"/api/report", "POST"},
+    {"/api/report", "POST"},         {"/api/calculate/csv", "POST"},
+    {"/api/project/csv", "POST"},
 };
 
 bool methodFits(const std::string& asked, const char* allowed) {
@@ -182,6 +183,14 @@ Response Api::route(const Request& r) {
         return json(m_service.calculate(parseJsonObject(r.body, r.contentType)));
     if (path == "/api/project/calculate")
         return json(m_service.calculateProject(parseJsonObject(r.body, r.contentType)));
+    if (path == "/api/calculate/csv" || path == "/api/project/csv") {
+        const QJsonObject o = parseJsonObject(r.body, r.contentType);
+        Response res;
+        res.contentType = "text/csv; charset=utf-8";
+        res.body = path == "/api/project/csv" ? m_service.projectCsv(o) : m_service.calculateCsv(o);
+        res.headers.emplace_back("Content-Disposition", attachment(QStringLiteral("results.csv")));
+        return res;
+    }
     if (path == "/api/project/file") {
         Response res;
         res.contentType = "text/plain; charset=utf-8";

@@ -24,12 +24,17 @@
 #include "reports/ReportRenderer.hpp"
 #include "reports/qr2page.hpp"
 
+#include "ResultCsv.hpp"
+#include "Sizing.hpp"
+#include "StopCall.hpp"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -101,12 +106,102 @@ QJsonArray accessoriesJson(const std::vector<bridge::AccessoryRecord>& list) {
     return out;
 }
 
-struct AllLimits {
-    double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0, torque = 0;
-};
+// The sizing guidance of a calculation with the keys of `qelcalc calc --json`.
+QJsonObject guidanceJson(const qelresults::Guidance& g, const std::vector<std::string>& articles) {
+    QJsonObject o;
+    o[s(u"recommended_row")] = g.recommendedRow > 0 ? QJsonValue(g.recommendedRow) : QJsonValue();
+    o[s(u"reason")] = g.reason;
+    o[s(u"limit")] = number(g.guidanceLimit);
+    o[s(u"near_limit")] = number(g.nearLimit);
+    if (const std::string sentence = qelresults::guidanceText(g, articles); !sentence.empty())
+        o[s(u"sentence")] = QString::fromStdString(sentence);
+    return o;
+}
 
-AllLimits askLimits(const QellibApi& api, int row) {
-    AllLimits l;
+// qelcalc's sentence of the recommendation in the current language; empty without one.
+QString guidanceSentence(const qelresults::Guidance& g, const QStringList& entries) {
+    const int r = g.recommendedRow;
+    if (r < 1 || r > entries.size() || r > static_cast<int>(g.rows.size()) || g.reason < 1 ||
+        g.reason > 4)
+        return {};
+    const auto percent = [](double v) { return QString::number(v, 'f', 0) + s(u" %"); };
+    const QString key = s(u"w_Empfehlung") + QString::number(g.reason);
+    QString text = TranslateKey(key);
+    text.replace(s(u"%1"), entries[r - 1]);
+    text.replace(s(u"%2"), percent(g.guidanceLimit));
+    text.replace(s(u"%3"), percent(g.rows[static_cast<size_t>(r - 1)].load));
+    return text;
+}
+
+// The guidance of row `i` (0-based) on its row object, null where the library gives none.
+void addRowGuidance(QJsonObject& o, const qelresults::Guidance& g, int i) {
+    const qelresults::RowGuidance* r =
+        i < static_cast<int>(g.rows.size()) ? &g.rows[static_cast<size_t>(i)] : nullptr;
+    o[s(u"recommended")] = g.recommendedRow == i + 1;
+    o[s(u"total_price")] = r ? price(r->totalPrice) : QJsonValue();
+    QJsonArray needed;
+    if (r)
+        for (const std::string& a : r->accessories)
+            needed.append(QString::fromStdString(a));
+    o[s(u"required_accessories")] = needed;
+    o[s(u"decel_payload")] = r ? number(r->decelPayload) : QJsonValue();
+    o[s(u"margins")] = r ? QJsonValue(QJsonObject{{s(u"mass"), number(r->marginMass)},
+                                                  {s(u"speed"), number(r->marginSpeed)},
+                                                  {s(u"cycles"), number(r->marginCycles)},
+                                                  {s(u"force"), number(r->marginForce)}})
+                         : QJsonValue();
+}
+
+// The stop of a row with the keys of `qelcalc calc --curves --json`; the JSON text is the
+// results library's own, so both print the same figures.
+void addStop(QJsonObject& o, const qelresults::StopAnswer& stop) {
+    if (!stop.ok) {
+        o[s(u"curves")] = QJsonValue();
+        o[s(u"curves_problem")] = QString::fromStdString(stop.problem);
+        return;
+    }
+    o[s(u"curves")] = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                 qelresults::stopCurvesJson(stop)))
+                          .object();
+    o[s(u"stop")] = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                               qelresults::stopFiguresJson(stop)))
+                        .object();
+}
+
+// The rows of a calculation as the CSV list of `qelcalc calc --csv`.
+std::string resultCsv(const bridge::RawAnswer& raw, int group, const QString& currency) {
+    std::vector<qelresults::CsvRow> list;
+    for (int i = 0; i < raw.count; ++i) {
+        const bridge::RawRow& from = raw.rows[static_cast<size_t>(i)];
+        const bridge::ResultRow& f = from.figures;
+        qelresults::CsvRow row;
+        row.designation = from.article.toStdString();
+        row.W1 = f.W1;
+        row.W2 = f.W2;
+        row.W3 = f.W3;
+        row.util = f.util;
+        row.W4 = f.W4;
+        row.utilHour = f.utilHour;
+        row.impactSpeed = f.impactSpeed;
+        row.effectiveMass = f.effectiveMass;
+        row.supportForce = f.supportForce;
+        row.decelTime = f.decelTime;
+        row.deceleration = f.deceleration;
+        row.angle = f.angle;
+        row.stroke = f.stroke;
+        row.weMin = f.weMin;
+        row.weMax = f.weMax;
+        row.price = f.price;
+        row.priceWeb = from.priceWeb;
+        row.category = f.category == bridge::kNotWritten ? -1 : f.category;
+        row.notes = from.notes.toStdString();
+        list.push_back(std::move(row));
+    }
+    return qelresults::resultCsv(list, group, currency.toStdString());
+}
+
+EngineLimits askLimits(const QellibApi& api, int row) {
+    EngineLimits l;
     api.Qellimits(row, &l.massMin, &l.massMax);
     api.Qellimits2(row, &l.valueMin, &l.valueMax);
     api.Qellimitsx(row, &l.cycles);
@@ -291,17 +386,18 @@ QJsonObject Service::casesJson(const Country& c, int dataUnit) const {
             {s(u"temperature"), temperature}};
 }
 
-QJsonObject Service::calculate(const QJsonObject& request) {
+Service::CalcRequest Service::calcRequest(const QJsonObject& request) const {
     const Fields f(request);
     f.onlyKnown({s(u"case"), s(u"category"), s(u"env"), s(u"currency"), s(u"cycles"),
                  s(u"absorbers"), s(u"angular"), s(u"hit_mode"), s(u"order"), s(u"mass1"),
                  s(u"mass2"), s(u"stroke"), s(u"temperature"), s(u"values"), s(u"limits"),
-                 s(u"accessories"), s(u"edition"), s(u"country")});
+                 s(u"accessories"), s(u"curves"), s(u"edition"), s(u"country")});
     if (!f.has(s(u"case")))
         throw RequestError(400, "is required", "case");
     if (!f.has(s(u"category")))
         throw RequestError(400, "is required", "category");
-    bridge::EngineArguments a;
+    CalcRequest c;
+    bridge::EngineArguments& a = c.args;
     a.caseId = f.text(s(u"case"), {}, 8);
     if (!findCase(a.caseId))
         throw RequestError(400, "names no application case", "case");
@@ -329,33 +425,52 @@ QJsonObject Service::calculate(const QJsonObject& request) {
     const QList<double> values = f.numbers(s(u"values"), 5, -kHuge, kHuge);
     for (qsizetype i = 0; i < values.size(); ++i)
         a.values[static_cast<size_t>(i)] = values[i];
-    const bool withLimits = f.flag(s(u"limits"), false);
-    const bool withAccessories = f.flag(s(u"accessories"), false);
-    const int edition = f.integer(s(u"edition"), 1, 0, 1);
-    const Country& language = country(f.text(s(u"country"), {}, 16));
-    ScopedTranslations texts(*language.texts);
+    c.limits = f.flag(s(u"limits"), false);
+    c.accessories = f.flag(s(u"accessories"), false);
+    c.curves = f.flag(s(u"curves"), false);
+    c.edition = f.integer(s(u"edition"), 1, 0, 1);
+    c.country = &country(f.text(s(u"country"), {}, 16));
+    return c;
+}
 
-    // The raw answer as qelcalc prints it: designations and notes as the library writes them.
-    bridge::RawAnswer raw;
-    bridge::NoFitFigures noFit;
-    QString failure;
-    std::vector<AllLimits> limits;
-    bridge::AccessoryAnswer accessories;
-    {
-        const std::lock_guard<std::mutex> engine(m_engine);
-        const QellibApi& api = m_lib.api();
-        raw = bridge::runRawCalculation(api, a);
-        noFit = bridge::askNoFit(api);
-        failure = libraryFailure(api);
-        if (withLimits)
-            for (int i = 0; i < raw.count; ++i)
-                limits.push_back(askLimits(api, i + 1));
-        if (withAccessories) {
-            accessories = bridge::fetchAccessories(api, a.currency, raw.count, edition);
-            if (failure.isEmpty())
-                failure = libraryFailure(api);
-        }
+Service::CalcRun Service::runCalc(const CalcRequest& c) {
+    // The library is asked in qelcalc's order: the calculation, its failure, the no-fit reason,
+    // the accessories, the stops, the sizing guidance (its margins run limit searches), the
+    // limits; every answer then equals `qelcalc calc` for the same arguments.
+    CalcRun run;
+    const std::lock_guard<std::mutex> engine(m_engine);
+    const QellibApi& api = m_lib.api();
+    run.raw = bridge::runRawCalculation(api, c.args);
+    run.failure = libraryFailure(api);
+    if (run.raw.error == 0) {
+        // qelcalc's sentence with its advice (what would fit), and the figures of the window's.
+        const qelcalc::NoFit n = qelcalc::askNoFit(api);
+        run.noFitSentence = QString::fromStdString(qelcalc::noFitText(n));
+        run.noFit = {n.reason, n.load, n.low, n.high};
     }
+    if (c.accessories) {
+        run.accessories = bridge::fetchAccessories(api, c.args.currency, run.raw.count, c.edition);
+        if (run.failure.isEmpty())
+            run.failure = libraryFailure(api);
+    }
+    if (c.curves)
+        for (int i = 0; i < run.raw.count; ++i)
+            run.stops.push_back(qelresults::askStop(api, i + 1));
+    run.guidance = qelresults::askGuidance(api, run.raw.count, true);
+    if (c.limits)
+        for (int i = 0; i < run.raw.count; ++i)
+            run.limits.push_back(askLimits(api, i + 1));
+    return run;
+}
+
+QJsonObject Service::calculate(const QJsonObject& request) {
+    const CalcRequest c = calcRequest(request);
+    const bridge::EngineArguments& a = c.args;
+    ScopedTranslations texts(*c.country->texts);
+    // The raw answer as qelcalc prints it: designations and notes as the library writes them.
+    const CalcRun run = runCalc(c);
+    const bridge::RawAnswer& raw = run.raw;
+    QString failure = run.failure;
     if (failure.isEmpty() && raw.error != 0)
         failure = s(u"the library reported error code ") + QString::number(raw.error);
 
@@ -365,38 +480,59 @@ QJsonObject Service::calculate(const QJsonObject& request) {
     out[s(u"error")] = raw.error;
     out[s(u"count")] = raw.count;
     // The sentence of qelcalc, and the window's sentence in the request's language.
-    if (const std::string reason = qelcalc::noFitText({noFit.reason, noFit.load, noFit.low, noFit.high});
-        !reason.empty())
-        out[s(u"reason")] = QString::fromStdString(reason);
-    if (const QString reason = bridge::noFitText(noFit, units::kMetric, u'.'); !reason.isEmpty())
-        out[s(u"reason_text")] = reason;
+    if (raw.error != 0) {
+        out[s(u"reason")] = s(u"the calculation failed: ") + failure;
+    } else {
+        if (!run.noFitSentence.isEmpty())
+            out[s(u"reason")] = run.noFitSentence;
+        if (const QString reason = bridge::noFitText(run.noFit, units::kMetric, u'.');
+            !reason.isEmpty())
+            out[s(u"reason_text")] = reason;
+    }
     if (!failure.isEmpty())
         out[s(u"failure")] = failure;
+    std::vector<std::string> articles;
+    for (int i = 0; i < raw.count; ++i)
+        articles.push_back(raw.rows[static_cast<size_t>(i)].article.toStdString());
+    out[s(u"guidance")] = guidanceJson(run.guidance, articles);
     QJsonArray rows;
     for (int i = 0; i < raw.count; ++i) {
-        const bridge::RawRow& r = raw.rows[static_cast<size_t>(i)];
+        const auto k = static_cast<size_t>(i);
+        const bridge::RawRow& r = raw.rows[k];
         QJsonObject o = siFigures(r.figures);
         o[s(u"article")] = r.article;
         o[s(u"price_web")] = price(r.priceWeb);
         o[s(u"notes")] = r.notes;
         o[s(u"picture")] = r.figures.picture;
         o[s(u"category")] = r.figures.category == bridge::kNotWritten ? QJsonValue() : QJsonValue(r.figures.category);
-        if (withLimits) {
-            const AllLimits& l = limits[static_cast<size_t>(i)];
+        addRowGuidance(o, run.guidance, i);
+        if (c.limits) {
+            const EngineLimits& l = run.limits[k];
             o[s(u"limits")] = QJsonObject{
                 {s(u"mass_min"), number(l.massMin)},   {s(u"mass_max"), number(l.massMax)},
                 {s(u"value_min"), number(l.valueMin)}, {s(u"value_max"), number(l.valueMax)},
                 {s(u"cycles_max"), number(l.cycles)},  {s(u"force_max"), number(l.force)},
                 {s(u"torque_max"), number(l.torque)}};
         }
-        if (withAccessories)
-            o[s(u"accessories")] = accessoriesJson(accessories.rows.size() > static_cast<size_t>(i)
-                                                       ? accessories.rows[static_cast<size_t>(i)]
+        if (c.curves)
+            addStop(o, run.stops[k]);
+        if (c.accessories)
+            o[s(u"accessories")] = accessoriesJson(run.accessories.rows.size() > k
+                                                       ? run.accessories.rows[k]
                                                        : std::vector<bridge::AccessoryRecord>{});
         rows.append(o);
     }
     out[s(u"rows")] = rows;
     return out;
+}
+
+std::string Service::calculateCsv(const QJsonObject& request) {
+    CalcRequest c = calcRequest(request);
+    if (c.limits || c.accessories || c.curves)
+        throw RequestError(400, "the CSV list comes alone (no limits, accessories or curves)",
+                           "limits");
+    const CalcRun run = runCalc(c);
+    return resultCsv(run.raw, c.args.category, c.args.currency);
 }
 
 QJsonObject Service::calculateProject(const QJsonObject& request) {
@@ -407,6 +543,16 @@ QJsonObject Service::calculateProject(const QJsonObject& request) {
     const projectfile::Project p = projectOfRequest(f);
     const ProjectRun run = runProject(p);
     return projectResultJson(p, run);
+}
+
+std::string Service::projectCsv(const QJsonObject& request) {
+    const Fields f(request);
+    f.onlyKnown({s(u"country"), s(u"project"), s(u"file")});
+    const Country& language = country(f.text(s(u"country"), {}, 16));
+    ScopedTranslations texts(*language.texts);
+    const projectfile::Project p = projectOfRequest(f);
+    const ProjectRun run = runProject(p);
+    return resultCsv(run.raw, run.calc.groupCode, run.calc.arguments.currency);
 }
 
 Service::ProjectRun Service::runProject(const projectfile::Project& p) {
@@ -425,16 +571,14 @@ Service::ProjectRun Service::runProject(const projectfile::Project& p) {
     run.raw = bridge::runRawCalculation(api, run.calc.arguments);
     run.noFit = bridge::askNoFit(api);
     run.failure = libraryFailure(api);
-    for (int i = 0; i < run.raw.count; ++i) {
-        RowLimits l;
-        api.Qellimits(i + 1, &l.massMin, &l.massMax);
-        api.Qellimits2(i + 1, &l.valueMin, &l.valueMax);
-        api.Qellimitsx(i + 1, &l.cycles);
-        api.QellimitsF(i + 1, &l.force);
-        api.QellimitsM(i + 1, &l.torque);
-        run.limits.push_back(l);
-    }
+    // The stops first (they model the calculation's rows as it left them), then the limits,
+    // the accessories and the sizing guidance, whose margins run limit searches of their own.
+    for (int i = 0; i < run.raw.count; ++i)
+        run.stops.push_back(qelresults::askStop(api, i + 1));
+    for (int i = 0; i < run.raw.count; ++i)
+        run.limits.push_back(askLimits(api, i + 1));
     run.accessories = bridge::fetchAccessories(api, m_currency, run.raw.count);
+    run.guidance = qelresults::askGuidance(api, run.raw.count, true);
     return run;
 }
 
@@ -458,6 +602,7 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
     out[s(u"group")] = group;
     out[s(u"environment")] = c.arguments.environment;
     out[s(u"data_unit")] = p.DataUnit;
+    out[s(u"currency")] = c.arguments.currency;
     out[s(u"error")] = answer.error;
     out[s(u"special_type")] = fill.specialType;
     if (const QString reason = bridge::noFitText(run.noFit, p.DataUnit, u'.'); !reason.isEmpty())
@@ -471,6 +616,13 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
         panel.append(QJsonObject{{s(u"description"), l.description}, {s(u"symbol"), l.symbol},
                                  {s(u"unit"), l.unit}, {s(u"visible"), l.visible}});
     out[s(u"panel")] = panel;
+    std::vector<std::string> articles;
+    for (int i = 0; i < run.raw.count; ++i)
+        articles.push_back(run.raw.rows[static_cast<size_t>(i)].article.toStdString());
+    QJsonObject guidance = guidanceJson(run.guidance, articles);
+    if (const QString text = guidanceSentence(run.guidance, fill.entries); !text.isEmpty())
+        guidance[s(u"text")] = text;
+    out[s(u"guidance")] = guidance;
 
     const QString settingsFile = settings::qelberecPath(m_folder);
     const bridge::AccessoryTexts accessoryTexts = bridge::AccessoryTexts::current();
@@ -526,9 +678,14 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
             o[s(u"utilisation_warning")] = d.utilisationWarning;
         o[s(u"utilisation")] = number(r.util);
         o[s(u"utilisation_hour")] = number(r.utilHour);
+        // The sizing guidance and the stop of this row, as `qelcalc calc --curves --json` has
+        // them.
+        addRowGuidance(o, run.guidance, static_cast<int>(i));
+        if (i < static_cast<qsizetype>(run.stops.size()))
+            addStop(o, run.stops[static_cast<size_t>(i)]);
 
         if (!fill.specialType && i < static_cast<qsizetype>(run.limits.size())) {
-            const RowLimits& l = run.limits[static_cast<size_t>(i)];
+            const EngineLimits& l = run.limits[static_cast<size_t>(i)];
             QJsonObject limits;
             const auto lines = [&](bridge::LimitKind kind, double low, double high) {
                 const bridge::LimitLines ll = bridge::limitLines(kind, low, high, limitRows, c.caseId);

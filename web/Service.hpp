@@ -18,6 +18,9 @@
 #include "core/ProductInfoLists.hpp"
 #include "core/Translations.hpp"
 
+#include "Sizing.hpp"
+#include "StopCall.hpp"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -39,6 +42,12 @@ struct Country {
     std::unique_ptr<TranslationTable> texts;
 };
 
+// The limits of one result row as the library gives them (SI units).
+struct EngineLimits {
+    double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0,
+           torque = 0;
+};
+
 class Service {
 public:
     // Binds the libraries of `programFolder`, reads every country with its texts, the product
@@ -57,10 +66,14 @@ public:
 
     // POST /api/calculate: the arguments of `qelcalc calc`, the answer in its JSON form.
     QJsonObject calculate(const QJsonObject& request);
+    // POST /api/calculate/csv: the same arguments, the result list as `qelcalc calc --csv`.
+    std::string calculateCsv(const QJsonObject& request);
     // POST /api/project/calculate: a project (fields or file text) calculated by the calculation
     // window's rules; the rows as its result list, panel, limits window and accessories show
     // them, in the request's language.
     QJsonObject calculateProject(const QJsonObject& request);
+    // POST /api/project/csv: the project's result list as CSV (as `qelcalc calc --csv`).
+    std::string projectCsv(const QJsonObject& request);
     // POST /api/project/file: the project file text of a project (the program's writer).
     QByteArray projectFile(const QJsonObject& request);
     // POST /api/project/read: a project file text read by the program's reader.
@@ -76,20 +89,37 @@ public:
     QString programFolder() const { return m_folder; }
 
 private:
-    // A project's calculation as the window runs it, with the limits and accessories of every
-    // row asked in the same turn on the engine.
-    struct RowLimits {
-        double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0,
-               torque = 0;
-    };
+    // A project's calculation as the window runs it, with the limits, accessories, stops and
+    // sizing guidance of every row asked in the same turn on the engine.
     struct ProjectRun {
         bridge::ProjectCalculation calc;
         bridge::RawAnswer raw;
         bridge::NoFitFigures noFit;
         QString failure;
-        std::vector<RowLimits> limits;
+        std::vector<EngineLimits> limits;
         bridge::AccessoryAnswer accessories;
+        std::vector<qelresults::StopAnswer> stops;
+        qelresults::Guidance guidance;
     };
+    // The arguments of /api/calculate, and what the library answers to them.
+    struct CalcRequest {
+        bridge::EngineArguments args;
+        bool limits = false, accessories = false, curves = false;
+        int edition = 1;
+        const Country* country = nullptr;
+    };
+    struct CalcRun {
+        bridge::RawAnswer raw;
+        QString failure;
+        bridge::NoFitFigures noFit;
+        QString noFitSentence; // qelcalc's, with what would fit
+        bridge::AccessoryAnswer accessories;
+        std::vector<qelresults::StopAnswer> stops;
+        qelresults::Guidance guidance;
+        std::vector<EngineLimits> limits;
+    };
+    CalcRequest calcRequest(const QJsonObject& request) const;
+    CalcRun runCalc(const CalcRequest& c);
     ProjectRun runProject(const projectfile::Project& p);
     QJsonObject projectResultJson(const projectfile::Project& p, const ProjectRun& run) const;
 

@@ -82,13 +82,13 @@ RawAnswer runRawCalculation(const QellibApi& api, const EngineArguments& a) {
     RawAnswer answer;
     answer.error = error;
     if (error != 0) {
-        // No rows of a failed calculation reach the table: they are no offer.
+        // The rows of a failed calculation are kept as the library wrote them (qelcalc prints
+        // them), but copyIntoTable lets none of them reach a table: they are no offer.
         const char16_t* why = api.QelgetLastFailure ? api.QelgetLastFailure() : nullptr;
         answer.failure = why && *why ? QString::fromUtf16(why)
                                      : QStringLiteral("the calculation library reports error "
                                                       "code %1")
                                            .arg(error);
-        return answer;
     }
     answer.count = std::clamp(count, 0, N);
     for (int i = 0; i < answer.count; ++i) {

@@ -66,13 +66,13 @@ struct RawRow {
 struct RawAnswer {
     int count = 0;  // rows written (0 .. kEngineRows)
     int error = 0;  // the engine's error code
-    QString failure; // as EngineAnswer::failure; no rows when set
+    QString failure; // as EngineAnswer::failure
     std::array<RawRow, kEngineRows> rows;
 };
 
 // Calls `Qelapplication` with twelve result elements per array and copies what it wrote.
 // Arguments with a complaint are not passed to the library; a failure of the library is
-// told in `failure` and leaves no rows.
+// told in `failure` (its rows are kept as written, but copyIntoTable copies none of them).
 RawAnswer runRawCalculation(const QellibApi& api, const EngineArguments& args);
 
 // Calls `Qelapplication` with twelve result elements per array, resets the table and copies the

@@ -35,14 +35,23 @@ def tearDownModule():
     SERVER.stop()
 
 
-def qelcalc(case, category, mass1, values, cycles, extra, flags=()):
+def qelcalc_text(case, category, mass1, values, cycles, extra, flags=("--json",)):
     args = [os.path.join(PROGRAM, "qelcalc"), "calc", "--case", case, "--category", str(category),
             "--mass1", repr(float(mass1)), "--values", ",".join(repr(float(v)) for v in values),
-            "--cycles", str(cycles), "--json", *flags]
+            "--cycles", str(cycles), *flags]
     for k, v in extra.items():
         args += ["--" + k.replace("_", "-"), str(v)]
-    out = subprocess.run(args, capture_output=True, text=True, timeout=60)
-    return json.loads(out.stdout)
+    # Bytes decoded as they are: the CSV's "\r\n" line ends stay.
+    return subprocess.run(args, capture_output=True, timeout=60).stdout.decode()
+
+
+def qelcalc(case, category, mass1, values, cycles, extra, flags=()):
+    return json.loads(qelcalc_text(case, category, mass1, values, cycles, extra, ["--json", *flags]))
+
+
+def calc_body(case, category, mass1, values, cycles, extra, **flags):
+    return {"case": case, "category": category, "mass1": mass1, "values": values,
+            "cycles": cycles, **flags, **extra}
 
 
 class Basics(unittest.TestCase):
@@ -221,24 +230,76 @@ class Errors(unittest.TestCase):
 
 
 class SameAsQelcalc(unittest.TestCase):
+    def assertSame(self, got, expected, where):
+        """Every key of qelcalc's answer, numbers to the last bit but one, in nested objects too."""
+        if isinstance(expected, dict):
+            self.assertIsInstance(got, dict, where)
+            for key, value in expected.items():
+                self.assertIn(key, got, where + "." + key)
+                self.assertSame(got[key], value, where + "." + key)
+        elif isinstance(expected, list):
+            self.assertIsInstance(got, list, where)
+            self.assertEqual(len(got), len(expected), where)
+            for i, (g, e) in enumerate(zip(got, expected)):
+                self.assertSame(g, e, "%s[%d]" % (where, i))
+        elif isinstance(expected, float) and got is not None:
+            self.assertAlmostEqual(got, expected, delta=abs(expected) * 1e-12, msg=where)
+        else:
+            self.assertEqual(got, expected, where)
+
     def test_rows_equal_qelcalc(self):
+        # Every key qelcalc prints: the rows, their limits and accessories, and the sizing
+        # guidance (recommended row, total price, payload deceleration, margins).
         for case, category, mass1, values, cycles, extra in CALC_CASES:
             expected = qelcalc(case, category, mass1, values, cycles, extra,
                                ["--limits", "--accessories"])
-            body = {"case": case, "category": category, "mass1": mass1, "values": values,
-                    "cycles": cycles, "limits": True, "accessories": True, **extra}
+            body = calc_body(case, category, mass1, values, cycles, extra, limits=True,
+                             accessories=True)
             status, got = SERVER.json("POST", "/api/calculate", body)
             with self.subTest(case=case, category=category, mass1=mass1):
                 self.assertEqual(status, 200)
                 for key in ("case", "category", "error", "count", "reason", "failure"):
                     self.assertEqual(got.get(key), expected.get(key), key)
-                self.assertEqual(len(got["rows"]), len(expected["rows"]))
-                for g, e in zip(got["rows"], expected["rows"]):
-                    for key, value in e.items():
-                        if isinstance(value, float):
-                            self.assertAlmostEqual(g[key], value, delta=abs(value) * 1e-12, msg=key)
-                        else:
-                            self.assertEqual(g[key], value, key)
+                self.assertSame(got["guidance"], expected["guidance"], "guidance")
+                self.assertSame(got["rows"], expected["rows"], "rows")
+
+    def test_guidance_is_there_to_compare(self):
+        # The table holds a recommendation, total prices, a payload deceleration and margins,
+        # so the comparison above compares figures and not only nulls.
+        answers = [qelcalc(*c) for c in CALC_CASES]
+        self.assertTrue(any(a["guidance"]["recommended_row"] for a in answers))
+        rows = [r for a in answers for r in a["rows"]]
+        self.assertTrue(any(r["recommended"] for r in rows))
+        self.assertTrue(any(r["total_price"] for r in rows))
+        self.assertTrue(any(r["decel_payload"] is not None for r in rows))
+        self.assertTrue(any(r["margins"] and r["margins"]["mass"] is not None for r in rows))
+
+    def test_stop_curves_equal_qelcalc(self):
+        for case, category, mass1, values, cycles, extra in CALC_CASES:
+            expected = qelcalc(case, category, mass1, values, cycles, extra, ["--curves"])
+            body = calc_body(case, category, mass1, values, cycles, extra, curves=True)
+            status, got = SERVER.json("POST", "/api/calculate", body)
+            with self.subTest(case=case, category=category, mass1=mass1):
+                self.assertEqual(status, 200)
+                self.assertSame(got["rows"], expected["rows"], "rows")
+        # Without the flag no row carries curves.
+        status, got = SERVER.json("POST", "/api/calculate", calc_body(*CALC_CASES[0]))
+        self.assertNotIn("curves", got["rows"][0])
+
+    def test_csv_equals_qelcalc(self):
+        for case, category, mass1, values, cycles, extra in CALC_CASES:
+            expected = qelcalc_text(case, category, mass1, values, cycles, extra, ["--csv"])
+            status, headers, body = SERVER.request(
+                "POST", "/api/calculate/csv", calc_body(case, category, mass1, values, cycles, extra))
+            with self.subTest(case=case, category=category, mass1=mass1):
+                self.assertEqual(status, 200)
+                self.assertTrue(headers["content-type"].startswith("text/csv"))
+                self.assertIn("attachment", headers["content-disposition"])
+                self.assertEqual(body.decode(), expected)
+        status, doc = SERVER.json("POST", "/api/calculate/csv",
+                                  calc_body(*CALC_CASES[0], limits=True))
+        self.assertEqual(status, 400)
+        self.assertEqual(doc["error"]["field"], "limits")
 
     def test_project_rows_equal_qelcalc_project(self):
         project = {"case": "2.1", "inputs": ["40", "", "0.4", "300", "1"], "emergency_stop": "no",
@@ -304,6 +365,32 @@ class Projects(unittest.TestCase):
         self.assertEqual(len(row["values"]), 12)
         self.assertIn("mass", row["limits"])
         self.assertEqual(len(row["limits"]["mass"]), 2)
+        # Sizing guidance and stop of every row, the same in every language.
+        self.assertEqual(uk["guidance"]["recommended_row"], de["guidance"]["recommended_row"])
+        self.assertEqual(sum(r["recommended"] for r in uk["rows"]),
+                         1 if uk["guidance"]["recommended_row"] else 0)
+        for r, d in zip(uk["rows"], de["rows"]):
+            for key in ("recommended", "total_price", "decel_payload", "margins", "curves", "stop"):
+                self.assertEqual(r.get(key), d.get(key), key)
+        self.assertTrue(any(r["curves"] for r in uk["rows"]))
+        curves = next(r["curves"] for r in uk["rows"] if r["curves"])
+        self.assertEqual({len(curves[k]) for k in ("s", "F", "t", "v", "a")}, {121})
+
+    def test_project_list_as_csv(self):
+        status, doc = SERVER.json("POST", "/api/project/calculate",
+                                  {"country": "Germany", "project": self.PROJECT})
+        self.assertEqual(status, 200)
+        status, headers, body = SERVER.request("POST", "/api/project/csv",
+                                               {"country": "Germany", "project": self.PROJECT})
+        self.assertEqual(status, 200)
+        self.assertTrue(headers["content-type"].startswith("text/csv"))
+        lines = body.decode().split("\r\n")
+        self.assertEqual(lines[-1], "")
+        self.assertTrue(lines[0].startswith("designation") or "," in lines[0])
+        # One line per product under the header, in the list's order, "." decimals.
+        self.assertEqual(len(lines) - 2, len(doc["rows"]))
+        for line, row in zip(lines[1:], doc["rows"]):
+            self.assertTrue(line.startswith(row["entry"].split(" ")[0]), (line, row["entry"]))
 
     def test_report_pdfs(self):
         for kind, pages in [("A", 1), ("T", 1), ("A1", 2)]:

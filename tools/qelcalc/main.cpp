@@ -307,12 +307,12 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
         for (int i = 0; i < rows; ++i)
             stops.push_back(qelresults::askStop(api, i + 1));
     // The sizing guidance: asked after everything above, since the margins run limit searches.
-    const qelcalc::Guidance guidance = qelcalc::askGuidance(api, rows, true);
+    const qelresults::Guidance guidance = qelresults::askGuidance(api, rows, true);
     std::vector<std::string> articles;
     for (int i = 0; i < rows; ++i)
         articles.push_back(text(r.article[i]));
-    const std::string recommendation = qelcalc::guidanceText(guidance, articles);
-    const auto rowGuidance = [&](int i) -> const qelcalc::RowGuidance* {
+    const std::string recommendation = qelresults::guidanceText(guidance, articles);
+    const auto rowGuidance = [&](int i) -> const qelresults::RowGuidance* {
         return i < static_cast<int>(guidance.rows.size()) ? &guidance.rows[static_cast<size_t>(i)]
                                                           : nullptr;
     };
@@ -408,7 +408,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                    (r.category[i] == INT32_MIN ? std::string("null")
                                                : std::to_string(r.category[i]));
             // Sizing guidance: null where the library gives none for the row.
-            const qelcalc::RowGuidance* g = rowGuidance(i);
+            const qelresults::RowGuidance* g = rowGuidance(i);
             out += std::string(", \"recommended\": ") +
                    (guidance.recommendedRow == i + 1 ? "true" : "false");
             out += ", \"total_price\": " +
@@ -492,29 +492,29 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
     line("picture", [&](int i) { return text(r.picture[i]); });
     const auto guidanceLine = [&](const char* key, auto cell) {
         line(key, [&](int i) {
-            const qelcalc::RowGuidance* g = rowGuidance(i);
+            const qelresults::RowGuidance* g = rowGuidance(i);
             return g ? cell(*g) : std::string("-");
         });
     };
     line("recommended", [&](int i) {
         return std::string(guidance.recommendedRow == i + 1 ? "*" : "");
     });
-    guidanceLine("total_price", [&](const qelcalc::RowGuidance& g) {
+    guidanceLine("total_price", [&](const qelresults::RowGuidance& g) {
         return noPrice(g.totalPrice) ? std::string("on request") : shortNum(g.totalPrice);
     });
-    guidanceLine("decel_payload", [](const qelcalc::RowGuidance& g) {
+    guidanceLine("decel_payload", [](const qelresults::RowGuidance& g) {
         return std::isnan(g.decelPayload) ? std::string("-") : shortNum(g.decelPayload);
     });
     const auto margin = [](double v) {
         return std::isnan(v) ? std::string("-") : shortNum(std::round(v * 10) / 10) + "%";
     };
-    guidanceLine("margin_mass", [&](const qelcalc::RowGuidance& g) { return margin(g.marginMass); });
+    guidanceLine("margin_mass", [&](const qelresults::RowGuidance& g) { return margin(g.marginMass); });
     guidanceLine("margin_speed",
-                 [&](const qelcalc::RowGuidance& g) { return margin(g.marginSpeed); });
+                 [&](const qelresults::RowGuidance& g) { return margin(g.marginSpeed); });
     guidanceLine("margin_cycles",
-                 [&](const qelcalc::RowGuidance& g) { return margin(g.marginCycles); });
+                 [&](const qelresults::RowGuidance& g) { return margin(g.marginCycles); });
     guidanceLine("margin_force",
-                 [&](const qelcalc::RowGuidance& g) { return margin(g.marginForce); });
+                 [&](const qelresults::RowGuidance& g) { return margin(g.marginForce); });
     if (o.limits)
         for (const LimitField& f : limitFields)
             line(f.key, [&](int i) { return shortNum(limits[static_cast<size_t>(i)].*f.value); });

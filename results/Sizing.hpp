@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The sizing guidance qelcalc prints: the library's recommended row, the total prices, the
+// The sizing guidance of a calculation: the library's recommended row, the total prices, the
 // payload decelerations and the margins of every row, asked right after the calculation.
+// qelcalc and the web server ask and word it through here.
 #pragma once
-
-#include "QellibLoader.hpp"
 
 #include <string>
 #include <vector>
 
-namespace qelcalc {
+namespace qelload {
+struct QellibApi;
+}
+
+namespace qelresults {
 
 struct RowGuidance {
     double totalPrice = 0;   // 99999 on request
@@ -33,4 +36,4 @@ Guidance askGuidance(const qelload::QellibApi& api, int rows, bool margins);
 // `articles` are the designations of the rows, `loads` their utilisations.
 std::string guidanceText(const Guidance& g, const std::vector<std::string>& articles);
 
-} // namespace qelcalc
+} // namespace qelresults

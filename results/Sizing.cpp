@@ -2,12 +2,13 @@
 #include "Sizing.hpp"
 
 #include "QelAbiLists.hpp"
+#include "QellibLoader.hpp"
 #include "Utf16.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-namespace qelcalc {
+namespace qelresults {
 namespace {
 
 std::string percent(double v) {
@@ -77,4 +78,4 @@ std::string guidanceText(const Guidance& g, const std::vector<std::string>& arti
     }
 }
 
-} // namespace qelcalc
+} // namespace qelresults
