@@ -103,6 +103,34 @@ class Browser(unittest.TestCase):
         d.find_element(By.ID, "result-list").send_keys(Keys.ARROW_DOWN)
         self.assertEqual(self.results()[1].get_attribute("aria-selected"), "true")
         self.assertTrue(d.find_element(By.ID, "limits").text.strip())
+        # The sizing guidance: a sentence, one starred entry, the chosen row's total price.
+        self.assertTrue(d.find_element(By.ID, "guidance").text.strip())
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#result-list .recommended")), 1)
+        self.assertIn("Total price", d.find_element(By.ID, "sizing").text)
+        # Stop curves of the chosen row, then two more rows to compare: three curves in three
+        # colours and a line of stop figures for each.
+        # Pixels of the canvas near a curve's colour (lines are drawn anti-aliased).
+        drawn = ("const d = document.getElementById('curves').getContext('2d')"
+                 ".getImageData(0, 0, 760, 320).data; const c = arguments[0]; let n = 0;"
+                 "for (let i = 0; i < d.length; i += 4) if (Math.abs(d[i] - c[0]) < 24 &&"
+                 " Math.abs(d[i + 1] - c[1]) < 24 && Math.abs(d[i + 2] - c[2]) < 24) ++n; return n;")
+        self.assertGreater(d.execute_script(drawn, [0x19, 0x46, 0x7d]), 50)
+        # A 25 mm type (fourth entry) in orange, the first 12 mm type (the same stop as the
+        # chosen one) in green over the chosen one's blue.
+        Select(d.find_element(By.ID, "compare-1")).select_by_index(4)
+        Select(d.find_element(By.ID, "compare-2")).select_by_index(1)
+        self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#stops tr")), 3)
+        self.assertGreater(d.execute_script(drawn, [0xc2, 0x41, 0x0c]), 50)
+        self.assertGreater(d.execute_script(drawn, [0x2f, 0x7d, 0x32]), 50)
+        d.find_element(By.CSS_SELECTOR, "input[name=curve][value=vt]").click()
+        self.assertGreater(d.execute_script(drawn, [0xc2, 0x41, 0x0c]), 50)
+        # The list as CSV: a header and one line per entry.
+        for f in os.listdir(self.downloads):
+            os.unlink(os.path.join(self.downloads, f))
+        d.find_element(By.ID, "export-csv").click()
+        with open(self.wait_for_download(".csv"), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        self.assertEqual(len(lines) - 1, len(uk_entries))
         self.shot("web_uk_laptop")
 
         # The same load in German: the page and the answer switch language, the rows stay.

@@ -11,7 +11,10 @@ const TEXT_KEYS = [
   'c_Abbremszeit2', 'c_Projektdaten', 'c_Start', 'c_Ergebnisse', 'c_QelType', 'c_DruckA', 'c_DruckT',
   'c_grenzformular', 'c_Zubehoer', 'c_berechform', 'fall1stf1', 'fall1stf1j', 'c_Firma', 'c_Name',
   'c_Abteilung', 'c_Strasse', 'c_Telefon', 'c_Telefax', 'c_Email', 'c_Internet', 'c_Bezug', 'c_Projekt',
-  'c_Hinweise', 'w_PLZ', 'w_Ort',
+  'c_Hinweise', 'w_PLZ', 'w_Ort', 'w_Empfohlen', 'w_Gesamtpreis', 'w_ZubehoerNoetig', 'w_VerzLast',
+  'w_Reserven', 'w_ReserveMasse', 'w_ReserveGeschw', 'w_ReserveHub', 'w_ReserveKraft', 'w_Bremskurven',
+  'w_KurveFs', 'w_Kurvevt', 'w_Kurveat', 'w_KurveVergleich', 'w_KeineKurve', 'w_Spitzenkraft',
+  'w_Spitzenverz', 'w_Bremszeit', 'w_Bremsweg', 'w_ListeCSV', 'c_OfferOnRequest',
 ];
 
 const PROJECT_FIELDS = [
@@ -318,17 +321,23 @@ function showResult() {
   $('result-section').hidden = false;
   $('reason').hidden = !r.reason;
   $('reason').textContent = r.reason || '';
+  const sentence = r.guidance && r.guidance.text;
+  $('guidance').hidden = !sentence;
+  $('guidance').textContent = sentence || '';
   $('list-caption').textContent = r.list_caption;
   $('results-heading').textContent = r.results_heading;
   const list = $('result-list');
   list.textContent = '';
   r.rows.forEach((row, i) => {
-    const o = el('div', { role: 'option', id: 'entry-' + i, textContent: row.entry, class: (row.grey ? 'grey ' : '') + (row.framed ? 'framed' : '') });
+    const o = el('div', { role: 'option', id: 'entry-' + i, textContent: row.entry,
+      class: (row.grey ? 'grey ' : '') + (row.framed ? 'framed ' : '') + (row.recommended ? 'recommended' : '') });
+    if (row.recommended) o.title = t('w_Empfohlen', 'Recommended');
     o.setAttribute('aria-selected', String(i === state.chosen));
     o.addEventListener('click', () => choose(i));
     list.append(o);
   });
   list.setAttribute('aria-activedescendant', 'entry-' + state.chosen);
+  fillCompareChoices();
   showChosen();
   showComparison();
 }
@@ -381,6 +390,177 @@ function showChosen() {
       el('td', { textContent: a.article }), el('td', { textContent: a.description }), el('td', { textContent: a.note }),
       el('td', { textContent: a.choice })));
   for (const b of document.querySelectorAll('.report-buttons button')) b.disabled = !!r.special_type;
+  showSizing(row);
+  drawCurves();
+}
+
+// ---------------------------------------------------------------- sizing guidance
+
+function formatNumber(v, digits) {
+  return new Intl.NumberFormat(document.documentElement.lang || 'en',
+    { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(v);
+}
+
+function priceText(v) {
+  if (v === null || v === undefined) return t('c_OfferOnRequest', 'on request');
+  return formatNumber(v, 2) + ' ' + (state.result.currency || '');
+}
+
+// The guidance of the chosen row: total price, the accessories it needs, the payload's
+// deceleration and the margin to every limit (a margin below 10 % is marked).
+function showSizing(row) {
+  const body = $('sizing');
+  body.textContent = '';
+  if (!('recommended' in row)) return;
+  const line = (label, value, cls) => body.append(el('tr', {}, el('th', { textContent: label }),
+    el('td', { class: 'value' + (cls ? ' ' + cls : ''), textContent: value })));
+  if (row.recommended) line(t('w_Empfohlen', 'Recommended'), '\u2605');
+  line(t('w_Gesamtpreis', 'Total price'), priceText(row.total_price));
+  if (row.required_accessories && row.required_accessories.length)
+    line(t('w_ZubehoerNoetig', 'Required accessories'), row.required_accessories.join(', '));
+  if (row.decel_payload !== null && row.decel_payload !== undefined)
+    line(t('w_VerzLast', 'Deceleration of the payload'),
+      formatNumber(row.decel_payload, 1) + ' m/s\u00b2 (' + formatNumber(row.decel_payload / 9.80665, 2) + ' g)');
+  const m = row.margins || {};
+  const names = { mass: 'w_ReserveMasse', speed: 'w_ReserveGeschw', cycles: 'w_ReserveHub', force: 'w_ReserveKraft' };
+  for (const [k, key] of Object.entries(names))
+    if (m[k] !== null && m[k] !== undefined)
+      line(t('w_Reserven', 'Margin to the limit') + ': ' + t(key, k), formatNumber(m[k], 0) + ' %', m[k] < 10 ? 'low' : '');
+}
+
+// ---------------------------------------------------------------- stop curves
+
+const CURVE_COLOURS = ['#19467d', '#c2410c', '#2f7d32'];
+const CURVES = {
+  Fs: { x: 's', y: 'F', xf: 1000, yf: 1, xu: 'mm', yu: 'N', xs: 's', ys: 'F' },
+  vt: { x: 't', y: 'v', xf: 1000, yf: 1, xu: 'ms', yu: 'm/s', xs: 't', ys: 'v' },
+  at: { x: 't', y: 'a', xf: 1000, yf: 1, xu: 'ms', yu: 'm/s\u00b2', xs: 't', ys: 'a' },
+};
+
+function fillCompareChoices() {
+  const rows = state.result.rows;
+  for (const id of ['compare-1', 'compare-2']) {
+    const select = $(id);
+    const keep = select.value;
+    select.textContent = '';
+    select.append(el('option', { value: '', textContent: '\u2014' }));
+    rows.forEach((row, i) => { if (row.curves) select.append(el('option', { value: String(i), textContent: row.entry })); });
+    select.value = rows[Number(keep)] && rows[Number(keep)].curves && keep !== '' ? keep : '';
+  }
+}
+
+// The chosen row and up to two rows to compare, each once.
+function curveRows() {
+  const rows = state.result.rows;
+  const picked = [state.chosen];
+  for (const id of ['compare-1', 'compare-2']) {
+    const v = $(id).value;
+    if (v !== '' && !picked.includes(Number(v))) picked.push(Number(v));
+  }
+  return picked.filter((i) => rows[i] && rows[i].curves);
+}
+
+function niceStep(range, ticks) {
+  const raw = range / ticks;
+  const p = Math.pow(10, Math.floor(Math.log10(raw)));
+  for (const m of [1, 2, 2.5, 5, 10]) if (raw <= m * p) return m * p;
+  return 10 * p;
+}
+
+function drawCurves() {
+  const canvas = $('curves');
+  const g = canvas.getContext('2d');
+  const W = canvas.width, H = canvas.height;
+  g.clearRect(0, 0, W, H);
+  const rows = state.result.rows;
+  const picked = curveRows();
+  const chosenHas = rows[state.chosen] && rows[state.chosen].curves;
+  $('no-curves').hidden = !!chosenHas;
+  showStopFigures(picked);
+  if (!picked.length) { canvas.hidden = true; return; }
+  canvas.hidden = false;
+  const kind = CURVES[document.querySelector('input[name="curve"]:checked').value];
+  const series = picked.map((i) => {
+    const c = rows[i].curves;
+    return c[kind.x].map((x, k) => [x * kind.xf, c[kind.y][k] * kind.yf]);
+  });
+  let xmax = 0, ymin = 0, ymax = 0;
+  for (const s of series) for (const [x, y] of s) { xmax = Math.max(xmax, x); ymin = Math.min(ymin, y); ymax = Math.max(ymax, y); }
+  if (xmax <= 0) xmax = 1;
+  if (ymax <= ymin) ymax = ymin + 1;
+  const L = 70, R = 16, T = 16, B = 44;
+  const xs = (x) => L + (x / xmax) * (W - L - R);
+  const ys = (y) => H - B - ((y - ymin) / (ymax - ymin)) * (H - T - B);
+  g.font = '12px system-ui, "DejaVu Sans", sans-serif';
+  g.strokeStyle = '#d4d8de';
+  g.fillStyle = '#333';
+  g.lineWidth = 1;
+  const fmt = (v, step) => formatNumber(v, step < 1 ? Math.min(3, Math.ceil(-Math.log10(step))) : 0);
+  const xstep = niceStep(xmax, 8);
+  g.textAlign = 'center';
+  g.textBaseline = 'top';
+  for (let x = 0; x <= xmax * 1.0001; x += xstep) {
+    g.beginPath(); g.moveTo(xs(x), T); g.lineTo(xs(x), H - B); g.stroke();
+    g.fillText(fmt(x, xstep), xs(x), H - B + 4);
+  }
+  const ystep = niceStep(ymax - ymin, 6);
+  g.textAlign = 'right';
+  g.textBaseline = 'middle';
+  for (let y = Math.ceil(ymin / ystep) * ystep; y <= ymax * 1.0001; y += ystep) {
+    g.beginPath(); g.moveTo(L, ys(y)); g.lineTo(W - R, ys(y)); g.stroke();
+    g.fillText(fmt(y, ystep), L - 6, ys(y));
+  }
+  g.strokeStyle = '#333';
+  g.strokeRect(L, T, W - L - R, H - T - B);
+  g.textAlign = 'center';
+  g.textBaseline = 'bottom';
+  g.fillText(kind.xs + ' [' + kind.xu + ']', L + (W - L - R) / 2, H - 4);
+  g.save();
+  g.translate(14, T + (H - T - B) / 2);
+  g.rotate(-Math.PI / 2);
+  g.textBaseline = 'middle';
+  g.fillText(kind.ys + ' [' + kind.yu + ']', 0, 0);
+  g.restore();
+  series.forEach((s, n) => {
+    g.strokeStyle = CURVE_COLOURS[n];
+    g.lineWidth = n === 0 ? 2.5 : 2;
+    g.beginPath();
+    s.forEach(([x, y], k) => (k ? g.lineTo(xs(x), ys(y)) : g.moveTo(xs(x), ys(y))));
+    g.stroke();
+  });
+  canvas.setAttribute('aria-label', t('w_Bremskurven', 'Stop curves') + ': ' + picked.map((i) => rows[i].entry).join(', '));
+}
+
+// The stop figures of the plotted rows, with the colour of their curve.
+function showStopFigures(picked) {
+  const rows = state.result.rows;
+  const head = $('stop-head');
+  const body = $('stops');
+  head.textContent = '';
+  body.textContent = '';
+  if (!picked.length) return;
+  head.append(el('tr', {}, el('th', { textContent: state.result.list_caption }),
+    el('th', { textContent: t('w_Spitzenkraft', 'Peak force') + ' [N]' }),
+    el('th', { textContent: t('w_Spitzenverz', 'Peak deceleration') + ' [m/s\u00b2]' }),
+    el('th', { textContent: t('w_Bremszeit', 'Stopping time') + ' [ms]' }),
+    el('th', { textContent: t('w_Bremsweg', 'Stopping distance') + ' [mm]' }),
+    el('th', { textContent: t('w_Gesamtpreis', 'Total price') })));
+  picked.forEach((i, n) => {
+    const row = rows[i];
+    const f = row.stop || {};
+    const num = (v, factor, digits) => el('td', { class: 'num', textContent: v === null || v === undefined ? '' : formatNumber(v * factor, digits) });
+    body.append(el('tr', {},
+      el('th', {}, el('span', { class: 'swatch', style: 'background:' + CURVE_COLOURS[n] }), row.entry),
+      num(f.peak_force, 1, 0), num(f.peak_deceleration, 1, 1), num(f.stop_time, 1000, 1),
+      num(f.stop_distance, 1000, 1), el('td', { class: 'num', textContent: priceText(row.total_price) })));
+  });
+}
+
+async function exportCsv() {
+  try {
+    const res = await api('/api/project/csv', { country: state.country, project: project() });
+    download(await res.blob(), (findCase(state.caseId)?.caption || 'results').replace(/[\\/:*?"<>|]/g, '_') + '.csv');
+  } catch (e) { status(e.message); }
 }
 
 function showComparison() {
@@ -391,9 +571,12 @@ function showComparison() {
   body.textContent = '';
   const shown = r.panel.map((p, i) => i).filter((i) => r.panel[i].visible && i !== 11);
   head.append(el('tr', {}, el('th', { textContent: r.list_caption }),
-    ...shown.map((i) => el('th', { textContent: r.panel[i].symbol + (r.panel[i].unit ? ' [' + r.panel[i].unit + ']' : '') , title: r.panel[i].description }))));
+    ...shown.map((i) => el('th', { textContent: r.panel[i].symbol + (r.panel[i].unit ? ' [' + r.panel[i].unit + ']' : '') , title: r.panel[i].description })),
+    el('th', { textContent: t('w_Gesamtpreis', 'Total price') })));
   r.rows.forEach((row, k) => {
-    const tr = el('tr', {}, el('th', { textContent: row.entry }), ...shown.map((i) => el('td', { class: 'num', textContent: row.values[i] ?? '' })));
+    const tr = el('tr', {}, el('th', { textContent: row.entry + (row.recommended ? ' \u2605' : '') }),
+      ...shown.map((i) => el('td', { class: 'num', textContent: row.values[i] ?? '' })),
+      el('td', { class: 'num', textContent: 'recommended' in row ? priceText(row.total_price) : '' }));
     tr.addEventListener('click', () => choose(k));
     body.append(tr);
   });
@@ -460,6 +643,9 @@ function wire() {
     choose(i);
   });
   for (const b of document.querySelectorAll('.report-buttons button')) b.addEventListener('click', () => report(b.dataset.kind));
+  $('export-csv').addEventListener('click', exportCsv);
+  for (const r of document.querySelectorAll('input[name="curve"]')) r.addEventListener('change', () => state.result && drawCurves());
+  for (const id of ['compare-1', 'compare-2']) $(id).addEventListener('change', () => state.result && drawCurves());
   $('save-project').addEventListener('click', saveProject);
   $('open-project').addEventListener('click', () => $('project-file').click());
   $('project-file').addEventListener('change', (e) => { if (e.target.files[0]) openProject(e.target.files[0]); e.target.value = ''; });
