@@ -13,6 +13,7 @@
 #include "bridge/ProductGroup.hpp"
 #include "bridge/ProjectArguments.hpp"
 #include "bridge/Results.hpp"
+#include "bridge/StopView.hpp"
 #include "bridge/Units.hpp"
 #include "core/CaseCatalogue.hpp"
 #include "core/ProgramFolder.hpp"
@@ -914,6 +915,12 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
     reports::readLetterheadSettings(ri, settings::openQelberec(m_folder), false, m_folder);
     ri.locale = countryLocale(language.code);
     ri.pictureFolder = m_pictureFolder;
+    // The stop of the chosen row: the two-page report draws it on a page of its own, as the
+    // window's print does.
+    if (!fill.specialType && row - 1 < static_cast<int>(run.stops.size()))
+        ri.stopPlots = bridge::buildStopPlots(
+            {bridge::StopEntry{ri.chosenEntry, run.stops[static_cast<size_t>(row - 1)]}}, p.DataUnit,
+            ri.locale);
 
     const reports::Report report = reports::buildReport(ri, kind);
     *fileName = reports::defaultPdfName(ri.caseCaption, ri.chosenEntry, kind);

@@ -393,7 +393,8 @@ class Projects(unittest.TestCase):
             self.assertTrue(line.startswith(row["entry"].split(" ")[0]), (line, row["entry"]))
 
     def test_report_pdfs(self):
-        for kind, pages in [("A", 1), ("T", 1), ("A1", 2)]:
+        # The two-page report has a third page with the stop of the chosen row, as the window's.
+        for kind, pages in [("A", 1), ("T", 1), ("A1", 3)]:
             status, headers, pdf = SERVER.request("POST", "/api/report",
                                                   {"country": "France", "project": self.PROJECT,
                                                    "kind": kind})
@@ -402,8 +403,8 @@ class Projects(unittest.TestCase):
                 self.assertEqual(headers["content-type"], "application/pdf")
                 self.assertTrue(pdf.startswith(b"%PDF"))
                 self.assertIn(kind + ".pdf", headers["content-disposition"])
-                self.assertGreaterEqual(pdf.count(b"/Type /Page\n") + pdf.count(b"/Type/Page\n")
-                                        + pdf.count(b"/Type /Page "), 0)
+                info = subprocess.run(["pdfinfo", "-"], input=pdf, capture_output=True, timeout=60)
+                self.assertIn(b"Pages:          %d\n" % pages, info.stdout)
 
 
 class Catalogue(unittest.TestCase):

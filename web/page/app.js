@@ -12,9 +12,9 @@ const TEXT_KEYS = [
   'c_grenzformular', 'c_Zubehoer', 'c_berechform', 'fall1stf1', 'fall1stf1j', 'c_Firma', 'c_Name',
   'c_Abteilung', 'c_Strasse', 'c_Telefon', 'c_Telefax', 'c_Email', 'c_Internet', 'c_Bezug', 'c_Projekt',
   'c_Hinweise', 'w_PLZ', 'w_Ort', 'w_Empfohlen', 'w_Gesamtpreis', 'w_ZubehoerNoetig', 'w_VerzLast',
-  'w_Reserven', 'w_ReserveMasse', 'w_ReserveGeschw', 'w_ReserveHub', 'w_ReserveKraft', 'w_Bremskurven',
-  'w_KurveFs', 'w_Kurvevt', 'w_Kurveat', 'w_KurveVergleich', 'w_KeineKurve', 'w_Spitzenkraft',
-  'w_Spitzenverz', 'w_Bremszeit', 'w_Bremsweg', 'w_ListeCSV', 'c_OfferOnRequest',
+  'w_Reserven', 'w_ReserveMasse', 'w_ReserveGeschw', 'w_ReserveHub', 'w_ReserveKraft', 'k_KurvenTitel',
+  'k_KraftUeberHub', 'w_Kurvevt', 'k_VerzoegerungUeberZeit', 'w_KurveVergleich', 'w_KeineKurve', 'k_Spitzenkraft',
+  'k_Spitzenverzoegerung', 'k_Anhaltezeit', 'w_Bremsweg', 'w_ListeCSV', 'c_OfferOnRequest',
 ];
 
 const PROJECT_FIELDS = [
@@ -528,7 +528,7 @@ function drawCurves() {
     s.forEach(([x, y], k) => (k ? g.lineTo(xs(x), ys(y)) : g.moveTo(xs(x), ys(y))));
     g.stroke();
   });
-  canvas.setAttribute('aria-label', t('w_Bremskurven', 'Stop curves') + ': ' + picked.map((i) => rows[i].entry).join(', '));
+  canvas.setAttribute('aria-label', t('k_KurvenTitel', 'Stop curves') + ': ' + picked.map((i) => rows[i].entry).join(', '));
 }
 
 // The stop figures of the plotted rows, with the colour of their curve.
@@ -540,9 +540,9 @@ function showStopFigures(picked) {
   body.textContent = '';
   if (!picked.length) return;
   head.append(el('tr', {}, el('th', { textContent: state.result.list_caption }),
-    el('th', { textContent: t('w_Spitzenkraft', 'Peak force') + ' [N]' }),
-    el('th', { textContent: t('w_Spitzenverz', 'Peak deceleration') + ' [m/s\u00b2]' }),
-    el('th', { textContent: t('w_Bremszeit', 'Stopping time') + ' [ms]' }),
+    el('th', { textContent: t('k_Spitzenkraft', 'Peak force') + ' [N]' }),
+    el('th', { textContent: t('k_Spitzenverzoegerung', 'Peak deceleration') + ' [m/s\u00b2]' }),
+    el('th', { textContent: t('k_Anhaltezeit', 'Stopping time') + ' [ms]' }),
     el('th', { textContent: t('w_Bremsweg', 'Stopping distance') + ' [mm]' }),
     el('th', { textContent: t('w_Gesamtpreis', 'Total price') })));
   picked.forEach((i, n) => {
