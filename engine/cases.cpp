@@ -178,13 +178,6 @@ bool takeOverCaseInputs(CalcState& s, const double* values, int count, int angul
                                 " given");
     const auto v = [values](int i) { return values[i]; };
 
-    // Every case input starts empty: an input this case does not take (a drive torque, a
-    // radius) never comes from the calculation before, so the limit searches of this case give
-    // the same answer whatever was calculated earlier in the process.
-    s.Speed = s.Speed2 = s.DriveForce = s.SecondForce = s.MotorPower = s.StallFactor = 0;
-    s.Friction = s.DriveTorque = s.MountRadius = s.SpeedRadius = s.ForceRadius = 0;
-    s.OuterRadius = s.Height = s.Angle = s.ReactionTime = 0;
-
     switch (kind) {
     case CaseKind::C1: case CaseKind::C10:
         s.Speed = v(0); s.ReactionTime = v(1); break;
@@ -231,8 +224,8 @@ bool takeOverCaseInputs(CalcState& s, const double* values, int count, int angul
     case CaseKind::Unknown:
         break;
     }
-    // Only the swivel cases take an angular input; every other case calculates with masses.
-    s.AngularInput = angularCase ? j : 0;
+    if (angularCase)
+        s.AngularInput = j;
     switch (kind) {
     case CaseKind::C12: case CaseKind::C13: case CaseKind::C14: case CaseKind::C15:
     case CaseKind::C16: case CaseKind::C17: case CaseKind::C18_1: case CaseKind::C20:

@@ -404,7 +404,7 @@ class Projects(unittest.TestCase):
                 self.assertTrue(pdf.startswith(b"%PDF"))
                 self.assertIn(kind + ".pdf", headers["content-disposition"])
                 info = subprocess.run(["pdfinfo", "-"], input=pdf, capture_output=True, timeout=60)
-                self.assertIn(b"Pages:          %d\n" % pages, info.stdout)
+                self.assertRegex(info.stdout.decode(), r"(?m)^Pages:\s+%d$" % pages)
 
 
 class Catalogue(unittest.TestCase):
