@@ -109,12 +109,18 @@ BENCHMARK_CAPTURE(calculation, talix, Call{u"1", 3, 100, 50, 0.8, 20, u"0300010"
     ->Unit(benchmark::kMicrosecond);
 
 // A warm calculation against its bare candidate statement run by plain SQLite on the decrypted
-// tables (prepared, every row and column read, finalized); the ratio is the cost of the table
-// store, settings, order clause, rating and rows on top of SQLite's own work.
+// tables, read in place as the library reads them (prepared once, every row and column read);
+// the ratio is the cost of the table store, settings, order clause, rating and rows on top of
+// SQLite's own work.
 struct PlainStatement {
     sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
     std::string sql;
-    ~PlainStatement() { sqlite3_close(db); }
+    std::vector<std::shared_ptr<const dbc::detail::TableImage>> images;
+    ~PlainStatement() {
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
 
     PlainStatement(const std::string& folder, const std::string& statement) {
         const dbc::detail::PreparedText text = dbc::detail::prepareSqlText(statement);
@@ -128,18 +134,19 @@ struct PlainStatement {
                 dbc::detail::loadImage(dbc::tableFilePath(folder, name), name, password);
             const std::string attach = "ATTACH ':memory:' AS \"" + name + "\"";
             sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
-            auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image->bytes.size()));
-            std::memcpy(copy, image->bytes.data(), image->bytes.size());
-            sqlite3_deserialize(db, name.c_str(), copy, sqlite3_int64(image->bytes.size()),
-                                sqlite3_int64(image->bytes.size()),
-                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+            auto* data = const_cast<unsigned char*>(image->bytes.data());
+            const auto size = sqlite3_int64(image->bytes.size());
+            sqlite3_deserialize(db, name.c_str(), data, size, size, SQLITE_DESERIALIZE_READONLY);
+            const std::string mmap = "PRAGMA \"" + name + "\".mmap_size=" + std::to_string(size);
+            sqlite3_exec(db, mmap.c_str(), nullptr, nullptr, nullptr);
+            images.push_back(image);
         }
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) stmt = nullptr;
     }
 
     // Runs the statement once; returns the rows read.
     int run() const {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return -1;
+        if (!stmt) return -1;
         int rows = 0;
         const int columns = sqlite3_column_count(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -153,7 +160,7 @@ struct PlainStatement {
             }
             ++rows;
         }
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         return rows;
     }
 };
