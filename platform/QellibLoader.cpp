@@ -63,6 +63,7 @@ bool QellibLoader::load(const std::string& path) {
     resolve(api.QelnoFitReason, "QelnoFitReason");
     resolve(api.QelgetLastFailure, "QelgetLastFailure");
     resolve(api.QelnoFitAdvice, "QelnoFitAdvice");
+    resolve(api.QelnoFitOtherGroups, "QelnoFitOtherGroups");
     resolve(api.QelsizingGuidance, "QelsizingGuidance");
     resolve(api.QelsizingRows, "QelsizingRows");
     resolve(api.QelsizingAccessories, "QelsizingAccessories");

@@ -29,6 +29,7 @@ struct QellibApi {
     decltype(&::QelnoFitReason) QelnoFitReason = nullptr;
     decltype(&::QelgetLastFailure) QelgetLastFailure = nullptr;
     decltype(&::QelnoFitAdvice) QelnoFitAdvice = nullptr;
+    decltype(&::QelnoFitOtherGroups) QelnoFitOtherGroups = nullptr;
     decltype(&::QelsizingGuidance) QelsizingGuidance = nullptr;
     decltype(&::QelsizingRows) QelsizingRows = nullptr;
     decltype(&::QelsizingAccessories) QelsizingAccessories = nullptr;

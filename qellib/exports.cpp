@@ -5,6 +5,7 @@
 
 #include "LastFailure.hpp"
 #include "LibraryModules.hpp"
+#include "OtherGroups.hpp"
 #include "application.hpp"
 #include "calcstate.hpp"
 #include "fpguard.hpp"
@@ -28,6 +29,12 @@ struct RowTexts {
 RowTexts& rowTexts() {
     static RowTexts texts;
     return texts;
+}
+
+// The inputs of the last calculation, for the questions asked about it afterwards.
+qel::ApplicationInput& lastInput() {
+    static qel::ApplicationInput input;
+    return input;
 }
 
 // Case inputs a calculation reads at most.
@@ -140,6 +147,7 @@ QEL_EXPORT void Qelapplication(
             static_cast<int32_t>(std::min<int64_t>(capacity(valuestmp, valuestmp_high), kCaseSlots));
         in.values.assign(valuestmp, valuestmp + valueCount);
         in.limits = qellib::sizingLimits();
+        lastInput() = in;
 
         const qel::ApplicationResult result =
             qel::runApplication(qel::calcState(), in, qellib::catalogueSelector(),
@@ -378,6 +386,23 @@ QEL_EXPORT int32_t QelnoFitAdvice(int32_t* strokeGiven, int32_t* absorbers, doub
         near = a.nearCount;
     });
     return near;
+}
+
+QEL_EXPORT int32_t QelnoFitOtherGroups(int32_t* categories, int32_t categories_high) {
+    int32_t written = 0;
+    queryExport([&] {
+        // Only a dead end of the last calculation asks the other groups.
+        if (qel::explainNoFit(qel::calcState()).reason == qel::NoFitReason::None)
+            return;
+        const std::vector<int> fit =
+            qellib::groupsThatFit(lastInput(), qel::calcState().OldTypes);
+        for (int g : fit) {
+            if (written >= capacity(categories, categories_high))
+                break;
+            put(categories, written++, static_cast<int32_t>(g));
+        }
+    });
+    return written;
 }
 
 QEL_EXPORT void QelsizingGuidance(int32_t* recommendedRow, int32_t* reason,

@@ -21,6 +21,10 @@ std::string percent(double v) {
 
 Guidance askGuidance(const qelload::QellibApi& api, int rows, bool margins) {
     Guidance g;
+    // A library without the sizing exports gives no guidance.
+    if (!api.QelsizingGuidance || !api.QelsizingRows || !api.QelsizingAccessories ||
+        !api.QelsizingMargins)
+        return g;
     int32_t row = 0, reason = 0, count = 0;
     api.QelsizingGuidance(&row, &reason, &g.guidanceLimit, &g.nearLimit, &count);
     g.recommendedRow = row;

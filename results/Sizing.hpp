@@ -13,6 +13,9 @@ struct QellibApi;
 
 namespace qelresults {
 
+// The catalogue's marker of a price on request.
+inline constexpr double kPriceOnRequest = 99999;
+
 struct RowGuidance {
     double totalPrice = 0;   // 99999 on request
     double decelPayload = 0; // m/s^2, NaN where it does not apply

@@ -3,7 +3,7 @@
 
 #include "JsonFields.hpp"
 #include "ProjectJson.hpp"
-#include "NoFitReason.hpp"
+#include "NoFitCall.hpp"
 
 #include "bridge/Accessories.hpp"
 #include "bridge/CalcArguments.hpp"
@@ -445,8 +445,8 @@ Service::CalcRun Service::runCalc(const CalcRequest& c) {
     run.failure = libraryFailure(api);
     if (run.raw.error == 0) {
         // qelcalc's sentence with its advice (what would fit), and the figures of the window's.
-        const qelcalc::NoFit n = qelcalc::askNoFit(api);
-        run.noFitSentence = QString::fromStdString(qelcalc::noFitText(n));
+        const qelresults::NoFit n = qelresults::askNoFit(api);
+        run.noFitSentence = QString::fromStdString(qelresults::noFitText(n));
         run.noFit = {n.reason, n.load, n.low, n.high};
     }
     if (c.accessories) {

@@ -152,6 +152,15 @@ QEL_EXPORT int32_t QelnoFitAdvice(int32_t* strokeGiven, int32_t* absorbers, doub
                                   double* mass, double* cycles, QelStringList* nearArticles,
                                   int32_t* nearLimits, int32_t nearLimits_high);
 
+/* When the last calculation found no product (QelnoFitReason names a reason): the other
+ * product groups in which the same load, with the stroke on automatic, finds products. Tried are
+ * the regular (0), soft-contact (1) and adjustable (2) shock absorbers and, for loads that move
+ * in a line, the profile dampers (3), each from a calculation of one of these groups. The group
+ * codes go to categories[0 ..], at most categories_high + 1 of them; returns how many were
+ * written. The other groups are calculated on a state of their own: the last calculation's
+ * rows, limits and accessories stay as they were. */
+QEL_EXPORT int32_t QelnoFitOtherGroups(int32_t* categories, int32_t categories_high);
+
 /* Accessories of every row of the last calculation.
  * edition 3 reads the North-American article column; `unused` is ignored.
  * articles[i] receives the designation of row i + 1 (at most articles_high + 1 rows).

@@ -56,6 +56,16 @@ TEST(Whole, HalvesToEven) {
     EXPECT_EQ(formatWhole(1000 / 4.448221615), QStringLiteral("225"));
 }
 
+// The figures of a dead end: reason, load and the group's range.
+NoFitFigures noFit(int reason, double load, double low, double high) {
+    NoFitFigures f;
+    f.reason = reason;
+    f.load = load;
+    f.low = low;
+    f.high = high;
+    return f;
+}
+
 // A translation table where every key used below has a text of its own.
 class Translated : public ::testing::Test {
 protected:
@@ -135,17 +145,17 @@ TEST_F(Translated, NotesFollowAUnitSwitch) {
 }
 
 TEST_F(Translated, DeadEndReasonInTheUnitsShown) {
-    EXPECT_EQ(noFitText({1, 1250000, 0, 260000}, units::kMetric, u'.'),
+    EXPECT_EQ(noFitText(noFit(1, 1250000, 0, 260000), units::kMetric, u'.'),
               QStringLiteral("Energy per stroke 1250000 Nm above the largest product (260000 Nm)."));
     // 1 Nm is 8.8507 in lbs.
-    EXPECT_EQ(noFitText({1, 100, 0, 200}, units::kImperial, u','),
+    EXPECT_EQ(noFitText(noFit(1, 100, 0, 200), units::kImperial, u','),
               QStringLiteral("Energy per stroke 885 in lbs above the largest product (1770 in lbs)."));
-    EXPECT_EQ(noFitText({3, 11, 0.1, 8}, units::kMetric, u','),
+    EXPECT_EQ(noFitText(noFit(3, 11, 0.1, 8), units::kMetric, u','),
               QStringLiteral("Impact speed 11,00 m/s outside 0,10 m/s to 8,00 m/s."));
-    EXPECT_EQ(noFitText({5, 0, 0, 0}, units::kMetric, u'.'),
+    EXPECT_EQ(noFitText(noFit(5, 0, 0, 0), units::kMetric, u'.'),
               QStringLiteral("No product has the chosen stroke."));
-    EXPECT_EQ(noFitText({0, 5, 1, 2}, units::kMetric, u'.'), QString());
-    EXPECT_EQ(noFitText({42, 5, 1, 2}, units::kMetric, u'.'), QString());
+    EXPECT_EQ(noFitText(noFit(0, 5, 1, 2), units::kMetric, u'.'), QString());
+    EXPECT_EQ(noFitText(noFit(42, 5, 1, 2), units::kMetric, u'.'), QString());
 }
 
 TEST_F(Translated, ResultListAndItsSpecialType) {

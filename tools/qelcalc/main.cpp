@@ -3,7 +3,7 @@
 // run time, like the graphical program, and prints the result rows as a table or as JSON.
 #include "BatchLine.hpp"
 #include "CatalogueCommands.hpp"
-#include "NoFitReason.hpp"
+#include "NoFitCall.hpp"
 #include "Sizing.hpp"
 #include "ProjectCommand.hpp"
 #include "QellibLoader.hpp"
@@ -287,7 +287,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
     if (failure.empty() && r.error != 0)
         failure = "the library reported error code " + std::to_string(r.error);
     const std::string reason = r.error != 0 ? "the calculation failed: " + failure
-                                            : qelcalc::noFitText(qelcalc::askNoFit(api));
+                                            : qelresults::noFitText(qelresults::askNoFit(api));
     const std::vector<qelcalc::RowAccessories> accessories =
         o.accessories ? qelcalc::askAccessories(api, rows, o.edition, o.currency)
                       : std::vector<qelcalc::RowAccessories>{};

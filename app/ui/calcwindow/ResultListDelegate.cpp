@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 void ResultListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     const int category = index.data(CategoryRole).toInt();
@@ -12,15 +14,55 @@ void ResultListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     const bool chosen = option.state & QStyle::State_Selected;
     painter->fillRect(r, chosen ? QColor(Qt::cyan) : option.palette.base().color());
-    painter->setFont(option.font);
+    const bool recommended = index.data(RecommendedRole).toBool();
+    const QString price = index.data(PriceRole).toString();
+    QRect text = r.adjusted(1 + 3, 1, -4, 0);
+    if (!price.isEmpty() || recommended) {
+        // Lists with sizing guidance keep the marker's room on every entry, so the
+        // designations stand level.
+        if (recommended)
+            drawRecommendedMarker(painter, QRectF(text.left(), text.top(), kMarkerWidth - 2,
+                                                  text.height()));
+        text.setLeft(text.left() + kMarkerWidth);
+    }
     painter->setPen(entryTextColour(bridge::isGreyCategory(category), chosen));
-    const QRect text = r.adjusted(1 + 3, 1, -2, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    if (!price.isEmpty()) {
+        painter->setFont(option.font);
+        const int priceWidth = option.fontMetrics.horizontalAdvance(price);
+        painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, price);
+        text.setRight(text.right() - priceWidth - 8);
+    }
+    QFont font = option.font;
+    font.setBold(recommended);
+    painter->setFont(font);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                    Qt::ElideRight, text.width()));
     if (bridge::isFramedCategory(category)) {
         painter->setPen(QPen(Qt::red, 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     }
+    painter->restore();
+}
+
+void ResultListDelegate::drawRecommendedMarker(QPainter* painter, const QRectF& r) {
+    const double d = std::min(r.width(), r.height()) - 2;
+    const QRectF disc(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 128, 64));
+    painter->drawEllipse(disc);
+    QPen tick(Qt::white, std::max(1.5, d / 7));
+    tick.setCapStyle(Qt::RoundCap);
+    tick.setJoinStyle(Qt::RoundJoin);
+    painter->setPen(tick);
+    painter->setBrush(Qt::NoBrush);
+    const QPointF points[] = {{disc.left() + d * 0.25, disc.top() + d * 0.52},
+                              {disc.left() + d * 0.43, disc.top() + d * 0.70},
+                              {disc.left() + d * 0.76, disc.top() + d * 0.32}};
+    painter->drawPolyline(points, 3);
     painter->restore();
 }
 

@@ -15,6 +15,7 @@
 #include "bridge/Limits.hpp"
 #include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
+#include "bridge/SizingWords.hpp"
 #include "bridge/StrokeLists.hpp"
 #include "bridge/UnitSwitch.hpp"
 #include "bridge/StopView.hpp"
@@ -121,6 +122,8 @@ public:
     const bridge::ResultTable& ResultTable() const { return m_results; }
     // The chosen result row (list index + 1), 0 for none.
     int chosenRow() const { return m_chosenRow; }
+    // The sizing guidance of the shown rows (recommended row, total prices, margins).
+    const qelresults::Guidance& sizingGuidance() const { return m_sizing; }
     // EnvironmentText of the window's current options.
     QString EnvironmentText() const;
     // Whether the conditions of use were accepted in this window.
@@ -257,6 +260,8 @@ private:
     void fillResultList();
     void resultListClicked();
     void applyPanelLayout();
+    // The margins line and the payload's deceleration of the chosen and the recommended row.
+    void showSizing();
     // berechnungformLimits.cpp
     void connectLimitButtons();
     void showLimits(bridge::LimitKind kind);
@@ -373,6 +378,7 @@ private:
     bridge::StrokeLists m_strokeLists;
     bridge::ResultTable m_results;
     bridge::NoFitFigures m_noFit; // why the last calculation found no product
+    qelresults::Guidance m_sizing; // the sizing guidance of the last calculation
     // A calculation nothing fits without a chosen stroke: the load's figures that need no
     // product (bridge::knownLoadFigures); m_loadFiguresSet tells whether they were asked.
     bridge::ResultRow m_loadFigures;
@@ -455,6 +461,8 @@ private:
     QLabel* m_stmmax = nullptr;
     std::array<PanelRow, bridge::kPanelRows> m_panel;
     QLabel* m_lblEyeCatcher = nullptr;
+    QLabel* m_lblPayload = nullptr; // the payload's peak deceleration beside the shown one
+    QLabel* m_lblSizing = nullptr;  // the margins line under the panel
     std::array<QToolButton*, 4> m_limitButtons{}; // mass, speed, cycles, drive force
     QFrame* m_Shape1 = nullptr;
     QLabel* m_stStart = nullptr;

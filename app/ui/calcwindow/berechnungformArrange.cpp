@@ -172,6 +172,7 @@ void Tberechform::fitToContent() {
     const int resultWidth = std::max(kResultsWidth, m_ergebnispanel->minimumSizeHint().width());
     fitWrappedLabel(m_lblHighlight, resultWidth - 16);
     fitWrappedLabel(m_Steigenetypen, resultWidth);
+    fitWrappedLabel(m_lblSizing, resultWidth - 16);
     fitWrappedLabel(m_stStart, resultWidth - 30);
     // A tool bar gives up room to its extension menu; the selector shows its whole caption.
     m_atbTypen->setMinimumWidth(m_atbTypen->sizeHint().width());

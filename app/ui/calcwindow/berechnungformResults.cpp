@@ -7,6 +7,7 @@
 #include "ResultListDelegate.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Units.hpp"
+#include "shell/AppStyle.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace bridge;
 using namespace calclayout;
 
@@ -37,6 +40,8 @@ const QString kNavy = QStringLiteral("rgb(25, 70, 125)");
 const QString kValueStyle = QStringLiteral(
     "background: white; border: 1px solid #c8d0da; padding-right: 3px; font-weight: bold;");
 const QString kEmptyValueStyle = QStringLiteral("background: transparent; border: none;");
+// The panel row of the deceleration (sta).
+constexpr int kDecelerationRow = 9;
 
 // Hints: "short|long"; the short part is the tool tip, the long part the status tip.
 void setHint(QWidget* w, const QString& hint) {
@@ -181,15 +186,30 @@ void Tberechform::buildResults() {
         r.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.value->setAutoFillBackground(true);
         r.value->setStyleSheet(kValueStyle);
-        panelGrid->addWidget(r.description, i + 1, 0);
-        panelGrid->addWidget(r.symbol, i + 1, 1);
-        panelGrid->addWidget(r.value, i + 1, 2);
-        panelGrid->addWidget(r.unit, i + 1, 3);
+        // The payload's deceleration has a line of its own under the shown deceleration.
+        const int gridRow = i < kDecelerationRow + 1 ? i + 1 : i + 2;
+        panelGrid->addWidget(r.description, gridRow, 0);
+        panelGrid->addWidget(r.symbol, gridRow, 1);
+        panelGrid->addWidget(r.value, gridRow, 2);
+        panelGrid->addWidget(r.unit, gridRow, 3);
     }
+    m_lblPayload = new QLabel(m_ergebnispanel);
+    m_lblPayload->setObjectName(QStringLiteral("lblPayload"));
+    m_lblPayload->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lblPayload->setStyleSheet(QStringLiteral("color: #19467d;"));
+    m_lblPayload->hide();
+    panelGrid->addWidget(m_lblPayload, kDecelerationRow + 2, 0, 1, 4);
+    // The margins of the recommended and the chosen row.
+    m_lblSizing = new QLabel(m_ergebnispanel);
+    m_lblSizing->setObjectName(QStringLiteral("lblSizing"));
+    m_lblSizing->setWordWrap(true);
+    m_lblSizing->setStyleSheet(QStringLiteral("color: #19467d;"));
+    m_lblSizing->hide();
+    panelGrid->addWidget(m_lblSizing, bridge::kPanelRows + 2, 0, 1, 4);
     panelGrid->setColumnMinimumWidth(2, 84);
     panelGrid->setColumnMinimumWidth(3, 52);
     panelGrid->setColumnStretch(0, 1);
-    panelGrid->setRowStretch(bridge::kPanelRows + 1, 1);
+    panelGrid->setRowStretch(bridge::kPanelRows + 3, 1);
 
     // The eye catcher: the notes of the chosen row.
     m_lblEyeCatcher = new QLabel(this);
@@ -263,9 +283,27 @@ void Tberechform::AusblendenBeiNotStopp(bool nein) {
 void Tberechform::fillResultList() {
     m_stdtypen->clear();
     const ResultListFill fill = bridge::fillResultList(m_results, m_group);
+    const QString currency = shellSettings().currency;
     for (int i = 0; i < fill.entries.size(); ++i) {
         auto* item = new QListWidgetItem(fill.entries[i], m_stdtypen);
         item->setData(ResultListDelegate::CategoryRole, m_results.row(i + 1).category);
+        if (fill.specialType)
+            continue;
+        // The sizing guidance: the recommended entry's marker and reason, every entry's total
+        // price (with what it includes in its hint).
+        const int row = i + 1;
+        item->setData(ResultListDelegate::RecommendedRole, bridge::isRecommended(m_sizing, row));
+        item->setData(ResultListDelegate::PriceRole,
+                      bridge::totalPriceText(m_sizing, row, currency, decimalSeparator()));
+        QStringList hint;
+        if (const QString reason = bridge::recommendationHint(m_sizing, row, decimalSeparator());
+            !reason.isEmpty())
+            hint << reason;
+        if (const QString price = bridge::totalPriceHint(m_sizing, row, currency, decimalSeparator());
+            !price.isEmpty())
+            hint << price;
+        if (!hint.isEmpty())
+            item->setToolTip(hint.join(u'\n'));
     }
     m_imgInfoBlackGrey->setVisible(fill.showInfoPicture);
     m_stdtypen->setCurrentRow(0);
@@ -405,8 +443,46 @@ void Tberechform::ShowChosenRow() {
     }
     updateNoteLinks();
     m_highlightBox->setVisible(!d.highlightText.trimmed().isEmpty());
+    showSizing();
     m_panel[11].description->setStyleSheet(
         d.angleRowYellow ? QStringLiteral("background: yellow;") : QString());
     if (!d.utilisationWarning.isEmpty())
         showMessage(d.utilisationWarning, MsgKind::Warning, mbOK);
+}
+
+void Tberechform::showSizing() {
+    const bool special = m_stdtypen->count() > 0 &&
+                         m_stdtypen->item(0)->text() == TranslateKey(u"sondertype");
+    const bridge::ResultRow* chosen =
+        m_chosenRow >= 1 && m_chosenRow <= bridge::kResultRows ? &m_results.row(m_chosenRow)
+                                                                : nullptr;
+    const qelresults::RowGuidance* g = special ? nullptr : bridge::sizingRow(m_sizing, m_chosenRow);
+    // The payload's deceleration stands under the shown one where it differs from it (a drive
+    // force or the weight pushes on) and the deceleration row is shown.
+    QString payload;
+    if (g && chosen && m_panel[kDecelerationRow].value->isVisibleTo(m_ergebnispanel) &&
+        !m_panel[kDecelerationRow].description->text().isEmpty()) {
+        const QString figure =
+            bridge::payloadDecelerationText(g->decelPayload, m_dataUnit, decimalSeparator());
+        if (!figure.isEmpty() && std::fabs(g->decelPayload - chosen->deceleration) >= 0.05)
+            payload = TranslateKey(u"c_NutzlastVerz").arg(figure);
+    }
+    m_lblPayload->setText(payload);
+    m_lblPayload->setToolTip(payload.isEmpty() ? QString()
+                                               : TranslateKey(u"c_NutzlastVerzLang")
+                                                     .arg(bridge::payloadDecelerationText(
+                                                         g->decelPayload, m_dataUnit,
+                                                         decimalSeparator())));
+    m_lblPayload->setVisible(!payload.isEmpty());
+    QStringList designations;
+    for (int i = 0; i < m_stdtypen->count(); ++i)
+        designations << m_stdtypen->item(i)->text();
+    const QString margins = special ? QString()
+                                    : bridge::marginsLine(m_sizing, m_chosenRow, designations,
+                                                          caseFromCaption(), decimalSeparator());
+    m_lblSizing->setText(margins);
+    // Fitted at once: its fixed height would keep the panel from asking for a new layout.
+    fitWrappedLabel(m_lblSizing, m_lblSizing->minimumWidth() > 0 ? m_lblSizing->minimumWidth()
+                                                                : kResultsWidth - 16);
+    m_lblSizing->setVisible(!margins.isEmpty());
 }

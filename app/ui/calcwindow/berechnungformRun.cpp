@@ -145,12 +145,15 @@ bool Tberechform::runEngine() {
         // argument no calculation takes is said as such; no rows and no offer are shown.
         m_results = answer;
         m_noFit = {};
+        m_sizing = {};
         m_stdtypen->clear();
         resetResultList();
         showMessage(QStringLiteral("The calculation failed: ") + engine.failure, MsgKind::Error,
                     mbOK);
         return false;
     }
+    // The guidance first: the calls below calculate again.
+    m_sizing = bridge::askSizing(api, engine.count);
     m_noFit = bridge::askNoFit(api);
     // A load nothing fits: the prints show what is known of it without a product.
     const QString first = answer.row(1).designation;

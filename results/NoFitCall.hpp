@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The reason qelcalc prints when a calculation finds no product: what of the load lies beyond
-// the product group and what would fit instead, asked from the library right after the
-// calculation.
+// Why a calculation found no product: what of the load lies beyond the product group and what
+// would fit instead, asked from the library right after the calculation. qelcalc prints the
+// English sentence; the calculation window words the same figures in its language.
 #pragma once
 
 #include "QellibLoader.hpp"
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace qelcalc {
+namespace qelresults {
 
 struct NoFit {
     int reason = 0; // the library's reason code, 0 = none
@@ -20,7 +20,13 @@ struct NoFit {
     int absorbers = 0;
     double speed = 0, mass = 0, cycles = 0;
     std::vector<std::pair<std::string, int>> near; // designation, limit bits
+    // Other product groups that have products for the load (QelnoFitOtherGroups): 0 regular,
+    // 1 soft contact, 2 adjustable shock absorbers, 3 profile dampers.
+    std::vector<int> otherGroups;
 };
+
+// The English name of a product group of QelnoFitOtherGroups ("soft-contact shock absorbers").
+std::string groupName(int category);
 
 NoFit askNoFit(const qelload::QellibApi& api);
 
@@ -31,4 +37,4 @@ std::string noFitText(const NoFit& n);
 // The two figures written with the fewest decimals (at least `decimals`) that keep them apart.
 std::pair<std::string, std::string> distinctFigures(double a, double b, int decimals);
 
-} // namespace qelcalc
+} // namespace qelresults

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "NoFitReason.hpp"
+#include "NoFitCall.hpp"
 
 #include "QelAbiLists.hpp"
 #include "Utf16.hpp"
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace qelcalc {
+namespace qelresults {
 namespace {
 
 std::string figure(const char* format, double v) {
@@ -45,9 +45,13 @@ std::pair<std::string, std::string> distinctFigures(double a, double b, int deci
 
 NoFit askNoFit(const qelload::QellibApi& api) {
     NoFit n;
+    if (!api.QelnoFitReason)
+        return n;
     int32_t reason = 0;
     api.QelnoFitReason(&reason, &n.load, &n.low, &n.high);
     n.reason = reason;
+    if (!api.QelnoFitAdvice)
+        return n;
     int32_t given = 0, absorbers = 0;
     int32_t limits[8] = {};
     QelStringList* near = qel::abi::newStringList();
@@ -58,10 +62,52 @@ NoFit askNoFit(const qelload::QellibApi& api) {
     for (int32_t i = 0; i < count && i < near->vtbl->count(near) && i < 8; ++i)
         n.near.emplace_back(qel::utf::toUtf8(near->vtbl->at(near, i)), limits[i]);
     near->vtbl->release(near);
+    if (n.reason != 0 && api.QelnoFitOtherGroups) {
+        int32_t groups[8] = {};
+        const int32_t found = api.QelnoFitOtherGroups(groups, 7);
+        for (int32_t i = 0; i < found && i < 8; ++i)
+            n.otherGroups.push_back(groups[i]);
+    }
     return n;
 }
 
+std::string groupName(int category) {
+    switch (category) {
+    case 0: return "regular shock absorbers";
+    case 1: return "soft-contact shock absorbers";
+    case 2: return "adjustable shock absorbers";
+    case 3: return "profile dampers";
+    default: return "product group " + std::to_string(category);
+    }
+}
+
+namespace {
+
+// "; the soft-contact shock absorbers or the profile dampers have products that fit"
+std::string otherGroupsText(const NoFit& n) {
+    if (n.otherGroups.empty())
+        return {};
+    std::string names;
+    for (size_t i = 0; i < n.otherGroups.size(); ++i)
+        names += (i == 0 ? "the " : i + 1 == n.otherGroups.size() ? " or the " : ", the ") +
+                 groupName(n.otherGroups[i]);
+    return "; " + names + " have products that fit";
+}
+
+std::string reasonText(const NoFit& n);
+
+} // namespace
+
 std::string noFitText(const NoFit& n) {
+    std::string text = reasonText(n);
+    if (!text.empty())
+        text += otherGroupsText(n);
+    return text;
+}
+
+namespace {
+
+std::string reasonText(const NoFit& n) {
     const std::string stroke = n.strokeGiven ? " with this stroke" : "";
     std::string text;
     switch (n.reason) {
@@ -127,4 +173,6 @@ std::string noFitText(const NoFit& n) {
     return text;
 }
 
-} // namespace qelcalc
+} // namespace
+
+} // namespace qelresults
