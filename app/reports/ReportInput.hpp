@@ -96,6 +96,14 @@ struct ReportInput {
     double price = 99999;        // unit price of the chosen type; 99999: no price (on request)
     int quantity = 1;            // absorbers of the calculation
 
+    // ---- sizing guidance (empty texts print nothing) ----
+    QString recommendedType;     // designation of the recommended row
+    QString recommendedReason;   // why it is recommended, one sentence
+    QString totalPrice;          // total price of the chosen row ("61.00 EUR", "on request")
+    QString totalPriceIncludes;  // "Total price 61.00 EUR with OK-20" when accessories are added
+    QString margins;             // margins of the recommended and the chosen row (one line each)
+    QString payloadDeceleration; // "104.9 m/s² (10.7 g)" of the chosen row
+
     // ---- accessories (the chosen row's list) ----
     bool accessoriesOffered = false; // the accessory command is shown
     std::vector<ReportAccessory> accessories;

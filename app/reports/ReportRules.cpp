@@ -294,4 +294,24 @@ QString catalogPicturePath(const QString& pictureFolder, const QString& sub, con
     return {};
 }
 
+QString sizingText(const ReportInput& in, bool full) {
+    QStringList lines;
+    if (!in.recommendedType.isEmpty())
+        lines << TranslateKey(u"c_EmpfohlenTyp").arg(in.recommendedType) +
+                     (in.recommendedReason.isEmpty() ? QString()
+                                                     : QStringLiteral(" – ") +
+                                                           in.recommendedReason);
+    if (!in.totalPriceIncludes.isEmpty())
+        lines << in.totalPriceIncludes;
+    else if (!in.totalPrice.isEmpty())
+        lines << TranslateKey(u"c_Gesamtpreis").arg(in.totalPrice);
+    if (full) {
+        if (!in.payloadDeceleration.isEmpty())
+            lines << TranslateKey(u"c_NutzlastVerzLang").arg(in.payloadDeceleration);
+        if (!in.margins.isEmpty())
+            lines << in.margins;
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace reports

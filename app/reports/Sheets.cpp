@@ -107,6 +107,16 @@ double typeBlock(PageLayout& L, const ReportInput& in, double left, double top, 
     return y + (listShown ? std::max(lh, 10.0) + 3 : 0);
 }
 
+// The sizing guidance (recommended type, total price; with `full` the payload's deceleration
+// and the margins) from `top`; returns the design top below it.
+double sizingBlock(PageLayout& L, const ReportInput& in, double left, double top, double width,
+                   bool full) {
+    const QString text = sizingText(in, full);
+    const double h = memoDesignHeight(L, text, width, 8);
+    L.memo(QStringLiteral("qrAuslegung"), text, left, top + 2, width, h, 8);
+    return text.isEmpty() ? top : top + 2 + h;
+}
+
 // The offer table: type and accessories with quantity, unit price and total, and the sum;
 // returns the design top below it.
 double offerBlock(PageLayout& L, const ReportInput& in, double left, double top, double width) {
@@ -210,6 +220,7 @@ Report customerSheet(const ReportInput& in, const PageGeometry& g) {
     y = placeRows(L, sheetResultRows(in), {4, 200, 210, 323, 67, 396, 23}, y + 15,
                   QStringLiteral("qrres"));
     y = typeBlock(L, in, 4, y + 4, 411, false);
+    y = sizingBlock(L, in, 4, y, 411, false);
     // The offer table is a setting, off unless the user switches it on.
     if (in.offerTable && !in.noFit)
         y = offerBlock(L, in, 4, y + 4, 411);
@@ -248,7 +259,8 @@ Report technicalSheet(const ReportInput& in, const PageGeometry& g) {
                                    rowsTop + 12, QStringLiteral("qrin"));
     const double resEnd = placeRows(L, sheetResultRows(in), {215, 112, 329, 347, 48, 401, 18},
                                     rowsTop + 12, QStringLiteral("qrres"));
-    noteField(L, in, std::max(inEnd, resEnd) + 6, 411);
+    const double sizingEnd = sizingBlock(L, in, 4, std::max(inEnd, resEnd) + 2, 411, true);
+    noteField(L, in, sizingEnd + 4, 411);
     return r;
 }
 

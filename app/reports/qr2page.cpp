@@ -196,6 +196,8 @@ void page2(Report& r, const ReportInput& in, const PageGeometry& g, const TypeAr
     L.gauge(QStringLiteral("QRimgW4"), in.utilisationHour, true, 244, 204, 144, 14).visible =
         gauges && in.hourUtilisationShown && in.results[5].visible;
 
+    // The sizing guidance beside the result rows, under the gauges.
+    L.memo(QStringLiteral("qrpg2Auslegung"), sizingText(in, true), 248, 224, 166, 66, 8);
     L.memo(QStringLiteral("qrpg2Hinweis"), noteText(in), 5, 292, 411, 50, 9, true);
     L.text(QStringLiteral("qrpg2AuswZub"),
            t.acc.count > 0 ? TranslateKey(u"c_AuswahlZubehoer") + u':' : QString(), 6, 345, 408,

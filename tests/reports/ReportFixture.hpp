@@ -63,6 +63,9 @@ protected:
         add("faxnumber", "+49 711 4701-199");
         add("emailaddress", "info@qel-daempfer.example");
         add("Homepage", "www.qel-daempfer.example");
+        add("c_EmpfohlenTyp", "Recommended type: %1");
+        add("c_Gesamtpreis", "Total price: %1");
+        add("c_NutzlastVerzLang", "Peak deceleration of the payload: %1");
         currentTranslations().assign(keys, texts);
 
         m_products.lists[ProductInfoLists::lbProductsArtikel] = {

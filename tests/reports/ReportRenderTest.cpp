@@ -116,6 +116,14 @@ TEST_F(RenderTest, EveryPrintedTextReadsWholeInThePdf) {
     in.currency = QStringLiteral("EUR");
     in.price = 120.5;
     in.quantity = 2;
+    in.recommendedType = QStringLiteral("KV3350-2");
+    in.recommendedReason = QStringLiteral("The lowest total price at no more than 80 % utilisation "
+                                          "(61 %), with no note that asks for consultation.");
+    in.totalPriceIncludes = QStringLiteral("Total price 188.50 EUR with OK-20");
+    in.payloadDeceleration = QStringLiteral("104.9 m/s² (10.7 g)");
+    in.margins = QStringLiteral("Margin of KV3350-2 (recommended): mass +64 %, speed +28 %, "
+                                "strokes/h +300 %, drive force +86 %\nMargin of KV3325-2 "
+                                "(chosen): mass +12 %, speed +6 %, strokes/h +150 %");
     int n = 0;
     for (ReportKind kind : {ReportKind::TwoPage, ReportKind::OfferSheet, ReportKind::TechnicalSheet}) {
         const Report r = buildReport(in, kind);

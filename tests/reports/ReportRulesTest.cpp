@@ -595,3 +595,41 @@ TEST_F(ReportTest, InfoPrintOffLeavesTheNoteOut) {
     EXPECT_FALSE(shown(build2PageReport(in, kGeometry).pages[1], "qrpg2Hinweis"));
     EXPECT_FALSE(shown(buildSheet(in, ReportKind::OfferSheet, kGeometry).pages[0], "qrHinweis"));
 }
+
+// The prints name the recommended type and the chosen type's total price; the technical sheet
+// and the two-page report add the payload's deceleration and the margins; a calculation without
+// guidance prints none of it.
+TEST_F(ReportTest, PrintsNameTheRecommendedTypeAndTheTwoPagesItsMargins) {
+    ReportInput in = sampleInput();
+    in.recommendedType = QStringLiteral("KV10-2");
+    in.recommendedReason = QStringLiteral("Lowest total within 80 %.");
+    in.totalPrice = QStringLiteral("42.00 EUR");
+    in.payloadDeceleration = QStringLiteral("150.0 m/s² (15.3 g)");
+    in.margins = QStringLiteral("Margin of KV10-2 (recommended): mass +100 %");
+    const auto text = [](const Report& r, const char* name) {
+        for (const ReportPage& p : r.pages)
+            if (const ReportField* f = p.find(QString::fromLatin1(name)))
+                return f->text;
+        return QStringLiteral("<none>");
+    };
+    const QString two = text(build2PageReport(in), "qrpg2Auslegung");
+    EXPECT_EQ(two, QStringLiteral("Recommended type: KV10-2 \u2013 Lowest total within 80 %.\n"
+                                  "Total price: 42.00 EUR\n"
+                                  "Peak deceleration of the payload: 150.0 m/s² (15.3 g)\n"
+                                  "Margin of KV10-2 (recommended): mass +100 %"));
+    const QString offer = text(buildSheet(in, ReportKind::OfferSheet), "qrAuslegung");
+    EXPECT_TRUE(offer.startsWith(QStringLiteral("Recommended type: KV10-2")));
+    EXPECT_TRUE(offer.contains(QStringLiteral("Total price: 42.00 EUR")));
+    EXPECT_FALSE(offer.contains(QStringLiteral("Margin")));
+    const QString technical = text(buildSheet(in, ReportKind::TechnicalSheet), "qrAuslegung");
+    EXPECT_TRUE(technical.contains(QStringLiteral("Margin of KV10-2")));
+    EXPECT_TRUE(technical.contains(QStringLiteral("15.3 g")));
+    // What the accessories add replaces the plain total.
+    in.totalPriceIncludes = QStringLiteral("Total price 61.00 EUR with OK-20");
+    EXPECT_TRUE(sizingText(in, false).endsWith(QStringLiteral("\nTotal price 61.00 EUR with OK-20")));
+    // No guidance: nothing printed, and the sheet's note follows the type block directly.
+    const ReportInput plain = sampleInput();
+    EXPECT_TRUE(text(build2PageReport(plain), "qrpg2Auslegung").isEmpty());
+    EXPECT_TRUE(text(buildSheet(plain, ReportKind::OfferSheet), "qrAuslegung").isEmpty());
+}
+

@@ -221,6 +221,24 @@ reports::ReportInput Tberechform::reportInput() const {
     if (m_chosenRow >= 1 && m_chosenRow <= bridge::kResultRows)
         in.price = m_results.row(m_chosenRow).price;
     in.quantity = std::max(1, bridge::roundHalfEven(m_assign.value(5)));
+    if (!in.noFit && m_chosenRow >= 1) {
+        // The sizing guidance as the window shows it.
+        const QChar sep = bridge::decimalSeparator();
+        const int recommended = m_sizing.recommendedRow;
+        if (recommended >= 1 && recommended <= m_stdtypen->count()) {
+            in.recommendedType = m_stdtypen->item(recommended - 1)->text();
+            in.recommendedReason = bridge::recommendationReason(m_sizing, recommended, sep);
+        }
+        in.totalPrice = bridge::totalPriceText(m_sizing, m_chosenRow, in.currency, sep);
+        in.totalPriceIncludes = bridge::totalPriceHint(m_sizing, m_chosenRow, in.currency, sep);
+        in.margins = m_lblSizing->text();
+        // The payload's deceleration wherever the panel shows a deceleration (row 10).
+        if (const qelresults::RowGuidance* g = bridge::sizingRow(m_sizing, m_chosenRow);
+            g && m_panel[9].value->isVisibleTo(m_ergebnispanel) &&
+            !m_panel[9].description->text().isEmpty())
+            in.payloadDeceleration =
+                bridge::payloadDecelerationText(g->decelPayload, m_dataUnit, sep);
+    }
     in.accessoriesOffered = m_actZubehoer->isEnabled();
     in.accessories = chosenRowAccessories();
     in.products = &productInfoLists();
