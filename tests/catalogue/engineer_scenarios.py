@@ -79,7 +79,7 @@ def test_large_bore_types_are_not_dominated():
         for line in f:
             fields = line.rstrip("\n").split("\t")
             texts[fields[0]] = fields[1:7]
-    check("p_lowReactionForce" in texts.get("KS100-100-1", []),
+    check("p_largeBoreRating" in texts.get("KS100-100-1", []),
           "KS100-100-1 texts %s" % texts.get("KS100-100-1"))
 
 

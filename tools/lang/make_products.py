@@ -42,7 +42,7 @@ FAMILIES = {
     "kv_mini_v4a": ("p_stainlessAbsorber", "p_selfCompensating"),
     "kr_mini": ("p_miniAbsorber", "p_returnSpring"),
     "vr4x16": ("p_heavyAbsorber", "p_longStroke"),
-    "ks_large": ("p_largeBoreAbsorber", "p_lowReactionForce"),
+    "ks_large": ("p_largeBoreAbsorber", "p_largeBoreRating"),
     "kh_heavy": ("p_heavyIndustrialAbsorber", "p_longStroke"),
     "ku_inch": ("p_inchAbsorber", "p_selfCompensating"),
     "zvz_safety": ("p_safetyAbsorber", "p_emergencyUse"),
@@ -114,9 +114,25 @@ def family_of(row):
     return stem
 
 
-def product_row(table, row):
+def safety_design(row):
+    """Whether a safety absorber has what sets it apart from the compact of its thread: rated
+    down to -20 degrees C, made for coolant, dirt and pressure chambers. Its text says so
+    (tools/catalogue/check_ratings.py checks the claim against the catalogue)."""
+    def yes(name):
+        return str(row.get(name, "")).strip().lower() in ("true", "1")
+    t_min = row.get("temp_min")
+    return (t_min not in (None, "") and float(t_min) <= -20 and yes("opt_lubricant")
+            and yes("opt_dirt") and yes("opt_pressure"))
+
+
+def product_row(table, row, compact_strokes=frozenset()):
     stem = family_of(row)
     main, feature = FAMILIES[stem]
+    if stem == "zvz_safety" and safety_design(row):
+        feature = "p_safetyDesign"
+    if stem == "ks_large" and float(row.get("stroke") or 0) not in compact_strokes:
+        # No compact has this stroke: the large bore offers the stroke itself.
+        feature = "p_largeBoreStroke"
     article = row["article"]
     stainless = article.endswith("V4A") or "v4a" in stem
     thread = thread_of(row)
@@ -162,13 +178,16 @@ def tsv(columns, rows, title):
 
 def build():
     products, korvanter, seen = [], [], set()
+    # The strokes of the compact types, which the large-bore types are compared with.
+    compact_strokes = frozenset(float(r["stroke"]) for r in read_catalogue("Recommend")
+                                if r.get("picname") == "kv_compact.png" and r.get("stroke"))
     for table in TABLES:
         for row in read_catalogue(table):
             article = row.get("article", "")
             if not article or article in seen:
                 continue
             seen.add(article)
-            p = product_row(table, row)
+            p = product_row(table, row, compact_strokes)
             products.append(p)
             if table == "Korvanter":
                 korvanter.append(p)
