@@ -148,6 +148,34 @@ def test_no_fit_leaves_no_recommendation():
         check("reason" in r, "no reason: %s" % r)
 
 
+def test_no_fit_against_hand_calculation():
+    # 100 kg at 2 m/s: W3 = 100 x 2^2 / 2 = 200 J, beyond the largest soft-contact type
+    # (ZV925, 92 J). 200 / 92 = 2.17 -> 3 absorbers; v = sqrt(2 x 92 / 100) = 1.356 m/s;
+    # m = 2 x 92 / 2^2 = 46 kg. The regular shock absorbers take 200 J.
+    r = calc("--case", 1, "--category", 1, "--mass1", 100, "--values", "2,0,0,0,0",
+             "--cycles", 10)
+    check(not r["rows"], "rows %s" % r["rows"])
+    reason = r.get("reason", "")
+    for part in ("energy per stroke 200 J", "(92 J)", "3 absorbers in parallel",
+                 "a speed of at most 1.36 m/s", "a mass of at most 46 kg",
+                 "the regular shock absorbers"):
+        check(part in reason, "%r not in %r" % (part, reason))
+    regular = calc("--case", 1, "--category", 0, "--mass1", 100, "--values", "2,0,0,0,0",
+                   "--cycles", 10)
+    check(regular["rows"] and recommended(regular)["util"] <= 80, "regular: %s" % regular["guidance"])
+    # 100 t at 5 m/s: W3 = 1 250 000 J; the largest regular type takes 62 000 J:
+    # 1 250 000 / 62 000 = 20.2 -> 21 absorbers; v = sqrt(2 x 62 000 / 100 000) = 1.11 m/s;
+    # m = 2 x 62 000 / 25 = 4 960 kg. No group takes it, so none is suggested.
+    r = calc("--case", 1, "--category", 0, "--mass1", 100000, "--values", "5,0,0,0,0",
+             "--cycles", 1)
+    reason = r.get("reason", "")
+    for part in ("energy per stroke 1250000 J", "(62000 J)", "21 absorbers in parallel",
+                 "a speed of at most 1.11 m/s", "a mass of at most 4960 kg"):
+        check(part in reason, "%r not in %r" % (part, reason))
+    check("have products that fit" not in reason, reason)
+    check(r["guidance"]["recommended_row"] is None, r["guidance"])
+
+
 def test_recommended_first_order():
     args = ("--case", 1, "--category", 0, "--mass1", 2, "--values", "1,0,0,0,0", "--cycles", 500)
     plain = calc(*args, "--order", 1)
