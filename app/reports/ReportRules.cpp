@@ -298,19 +298,19 @@ QString sizingText(const ReportInput& in, bool full) {
     QStringList lines;
     if (!in.recommendedType.isEmpty())
         lines << TranslateKey(u"c_EmpfohlenTyp").arg(in.recommendedType) +
-                     (in.recommendedReason.isEmpty() ? QString()
-                                                     : QStringLiteral(" – ") +
-                                                           in.recommendedReason);
+                     (in.recommendedReason.isEmpty() || !full
+                          ? QString()
+                          : QStringLiteral(" \u2013 ") + in.recommendedReason);
     if (!in.totalPriceIncludes.isEmpty())
         lines << in.totalPriceIncludes;
     else if (!in.totalPrice.isEmpty())
         lines << TranslateKey(u"c_Gesamtpreis").arg(in.totalPrice);
-    if (full) {
-        if (!in.payloadDeceleration.isEmpty())
-            lines << TranslateKey(u"c_NutzlastVerzLang").arg(in.payloadDeceleration);
-        if (!in.margins.isEmpty())
-            lines << in.margins;
-    }
+    if (!full)
+        return lines.join(QStringLiteral("; "));
+    if (!in.payloadDeceleration.isEmpty())
+        lines << TranslateKey(u"c_NutzlastVerzLang").arg(in.payloadDeceleration);
+    if (!in.margins.isEmpty())
+        lines << in.margins;
     return lines.join(u'\n');
 }
 

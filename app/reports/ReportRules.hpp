@@ -120,9 +120,10 @@ Offer offerOf(const ReportInput& in);
 // on or nothing fits; empty otherwise.
 QString noteText(const ReportInput& in);
 
-// The sizing guidance of a print, one line each: the recommended type and why, the chosen
-// type's total price (with the accessories it includes), then, with `full`, the payload's peak
-// deceleration and the margins. Empty when the calculation gave no guidance.
+// The sizing guidance of a print. With `full`, one line each: the recommended type and why,
+// the chosen type's total price (with the accessories it includes), the payload's peak
+// deceleration and the margins; without, one line: the recommended type and the total price.
+// Empty when the calculation gave no guidance.
 QString sizingText(const ReportInput& in, bool full);
 
 // Whether the first entry of the list is the special type (nothing of the catalogue fits).

@@ -617,16 +617,15 @@ TEST_F(ReportTest, PrintsNameTheRecommendedTypeAndTheTwoPagesItsMargins) {
                                   "Total price: 42.00 EUR\n"
                                   "Peak deceleration of the payload: 150.0 m/s² (15.3 g)\n"
                                   "Margin of KV10-2 (recommended): mass +100 %"));
-    const QString offer = text(buildSheet(in, ReportKind::OfferSheet), "qrAuslegung");
-    EXPECT_TRUE(offer.startsWith(QStringLiteral("Recommended type: KV10-2")));
-    EXPECT_TRUE(offer.contains(QStringLiteral("Total price: 42.00 EUR")));
-    EXPECT_FALSE(offer.contains(QStringLiteral("Margin")));
+    // The customer sheet keeps it to one line.
+    EXPECT_EQ(text(buildSheet(in, ReportKind::OfferSheet), "qrAuslegung"),
+              QStringLiteral("Recommended type: KV10-2; Total price: 42.00 EUR"));
     const QString technical = text(buildSheet(in, ReportKind::TechnicalSheet), "qrAuslegung");
     EXPECT_TRUE(technical.contains(QStringLiteral("Margin of KV10-2")));
     EXPECT_TRUE(technical.contains(QStringLiteral("15.3 g")));
     // What the accessories add replaces the plain total.
     in.totalPriceIncludes = QStringLiteral("Total price 61.00 EUR with OK-20");
-    EXPECT_TRUE(sizingText(in, false).endsWith(QStringLiteral("\nTotal price 61.00 EUR with OK-20")));
+    EXPECT_TRUE(sizingText(in, false).endsWith(QStringLiteral("; Total price 61.00 EUR with OK-20")));
     // No guidance: nothing printed, and the sheet's note follows the type block directly.
     const ReportInput plain = sampleInput();
     EXPECT_TRUE(text(build2PageReport(plain), "qrpg2Auslegung").isEmpty());
