@@ -200,7 +200,9 @@ bool InputAssignment::zuweisen(const AssignInput& in) {
 }
 
 QString invalidValueText(const QString& text) {
-    return QStringLiteral("'%1' is no value a calculation takes").arg(text);
+    return TranslateKeyOr(u"k_KeinRechenwert",
+                          QStringLiteral("'%1' is no value a calculation takes"))
+        .arg(text);
 }
 
 void InputAssignment::wertepruefen(const AssignInput& in) {

@@ -18,28 +18,30 @@ QString text(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); 
 
 QString argumentComplaint(const EngineArguments& a) {
     const auto bad = [](double v) { return !std::isfinite(v) || v < 0; };
-    const auto say = [](const char* what, double v) {
-        return QStringLiteral("%1 %2 is no value a calculation takes")
-            .arg(QLatin1String(what), QString::number(v, 'g', 17));
+    const auto say = [](const QString& what, double v) {
+        return TranslateKeyOr(u"k_KeinRechenwertFeld",
+                              QStringLiteral("%1: %2 is no value a calculation takes"))
+            .arg(what, QString::number(v, 'g', 17));
     };
     if (bad(a.mass1))
-        return say("The mass", a.mass1);
+        return say(TranslateKeyOr(u"k_WertMasse", QStringLiteral("Mass")), a.mass1);
     if (bad(a.mass2))
-        return say("The second mass", a.mass2);
+        return say(TranslateKeyOr(u"k_WertMasse2", QStringLiteral("Second mass")), a.mass2);
     for (std::size_t i = 0; i < a.values.size(); ++i)
         if (bad(a.values[i]))
-            return say("The case input", a.values[i]) +
-                   QStringLiteral(" (speed, height, force, power, torque or length %1)").arg(i + 1);
+            return say(TranslateKeyOr(u"k_WertFall",
+                                      QStringLiteral("Case input %1 (speed, height, force, "
+                                                     "power, torque or length)"))
+                           .arg(i + 1),
+                       a.values[i]);
     if (bad(a.stroke))
-        return say("The stroke", a.stroke);
+        return say(TranslateKeyOr(u"k_WertHub", QStringLiteral("Stroke")), a.stroke);
     if (!std::isfinite(a.temperature))
-        return say("The temperature", a.temperature);
+        return say(TranslateKeyOr(u"k_WertTemperatur", QStringLiteral("Temperature")), a.temperature);
     if (a.cycles < 0)
-        return QStringLiteral("The strokes per hour %1 are no value a calculation takes")
-            .arg(a.cycles);
+        return say(TranslateKeyOr(u"k_WertHubzahl", QStringLiteral("Strokes per hour")), a.cycles);
     if (a.absorbers < 1)
-        return QStringLiteral("The number of absorbers %1 is no value a calculation takes")
-            .arg(a.absorbers);
+        return say(TranslateKeyOr(u"k_WertAnzahl", QStringLiteral("Number of absorbers")), a.absorbers);
     return {};
 }
 

@@ -65,6 +65,11 @@ ScopedTranslations::~ScopedTranslations() { t_threadTable = m_previous; }
 
 QString TranslateKey(QStringView key) { return currentTranslations().translate(key); }
 
+QString TranslateKeyOr(QStringView key, const QString& fallback) {
+    const QString text = currentTranslations().translate(key);
+    return text == kMissingText ? fallback : text;
+}
+
 QLocale countryLocale(const QString& countryCode) {
     const QString c = countryCode.trimmed();
     if (c.compare(u"Germany", Qt::CaseInsensitive) == 0)

@@ -55,6 +55,9 @@ private:
 // Call it with the key as a literal, TranslateKey(u"c_Horizontal"); keys made up at run time
 // are listed in TranslationKeys.cpp.
 QString TranslateKey(QStringView key);
+// The same, with `fallback` where the table has no such key: for messages that carry a reason,
+// which a table from before the key was added must not hide behind "******".
+QString TranslateKeyOr(QStringView key, const QString& fallback);
 
 class QLocale;
 

@@ -225,7 +225,8 @@ QString letterheadPictureProblem(const ReportInput& in) {
     const QString problem = pictureProblem(in.logoPath);
     if (problem.isEmpty())
         return {};
-    return QStringLiteral("The letterhead picture is left out of the print: ") + problem;
+    return TranslateKeyOr(u"k_BriefkopfBildFehlt",
+                          QStringLiteral("The letterhead picture is left out of the print: %1")).arg(problem);
 }
 
 void addLetterheadPicture(ReportPage& page, const ReportInput& in, const PageGeometry& g,

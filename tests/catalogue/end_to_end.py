@@ -152,6 +152,23 @@ def test_currency_prices_and_a_bad_code():
           "the refused currency is reported: %d %s" % (out.returncode, out.stderr))
 
 
+def test_negative_inputs_are_refused():
+    # A minus sign the window's edits never take: no calculation, the option named, status 2.
+    base = ["calc", "--case", "1", "--category", "0", "--mass1", "100", "--values", "1,0,0,0,0",
+            "--cycles", "500"]
+    for option, value in [("--mass1", "-5"), ("--mass2", "-1"), ("--stroke", "-5"),
+                          ("--cycles", "-3"), ("--values", "-1,0,0,0,0"), ("--absorbers", "0"),
+                          ("--absorbers", "-2")]:
+        out = subprocess.run([QELCALC, *base, option, value], capture_output=True, text=True,
+                             timeout=60)
+        check(out.returncode == 2 and option in out.stderr and out.stdout == "",
+              "%s %s: status %d, %s" % (option, value, out.returncode, out.stderr[:200]))
+    # Zero strokes per hour stays the emergency stop.
+    out = subprocess.run([QELCALC, *base, "--cycles", "0"], capture_output=True, text=True,
+                         timeout=60)
+    check(out.returncode == 0, "--cycles 0: %s" % out.stderr[:200])
+
+
 def test_accessories_of_every_row():
     r = calc("--case", "1", "--category", "0", "--mass1", "100", "--values", "1,0,0,0,0",
              "--cycles", "500", "--order", "1", "--accessories")

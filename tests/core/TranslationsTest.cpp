@@ -34,6 +34,16 @@ TEST(TranslateKey, MissingKeyShowsStars) {
     EXPECT_EQ(TranslationTable().translate(u"c_Datei"), QStringLiteral("******"));
 }
 
+// A message that carries a reason keeps it with a table that predates its key.
+TEST(TranslateKey, MessagesWithAReasonFallBackWhereTheTableLacksTheKey) {
+    currentTranslations() = table({{"k_BerechnungFehler", "Die Berechnung ist fehlgeschlagen: %1"}});
+    EXPECT_EQ(TranslateKeyOr(u"k_BerechnungFehler", QStringLiteral("failed: %1")).arg(u"x"),
+              QStringLiteral("Die Berechnung ist fehlgeschlagen: x"));
+    EXPECT_EQ(TranslateKeyOr(u"k_BriefkopfBildFehlt", QStringLiteral("left out: %1")).arg(u"y"),
+              QStringLiteral("left out: y"));
+    currentTranslations().clear();
+}
+
 TEST(TranslateKey, EmptySupportForceWarningIsComposedOfTwoTexts) {
     const TranslationTable empty = table({{"StuetzkraftZuHochSF", ""},
                                           {"Clevis Mounting", "Clevis mounting"},

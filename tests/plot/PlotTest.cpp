@@ -88,7 +88,6 @@ qelresults::StopAnswer answer(const qel::StopLoad& load, const qel::ForceCurve& 
 // Three stops of one load (100 kg at 1 m/s driven by 400 N): a shock absorber of 50 mm, a soft
 // contact one of 50 mm and one of 25 mm.
 std::vector<bridge::CompareColumn> threeStops() {
-    const qel::StopLoad load{50, 400, 1};
     using K = qel::StopCharacteristic;
     std::vector<bridge::CompareColumn> cols(3);
     const double strokes[] = {0.05, 0.05, 0.025};

@@ -209,6 +209,20 @@ CalcOptions parseCalc(int argc, char** argv) {
         else if (opt == "--values") o.values = parseList(opt, arg());
         else throw UsageError("unknown option \"" + opt + "\"");
     }
+    // The window's edits take no minus sign and count strokes and absorbers from one: a negative
+    // figure here would be another calculation (a negative mass, an emergency stop), not this one.
+    const auto notNegative = [](const char* what, double v) {
+        if (v < 0)
+            throw UsageError(std::string(what) + ": " + num(v) + " is negative");
+    };
+    notNegative("--mass1", o.mass1);
+    notNegative("--mass2", o.mass2);
+    notNegative("--stroke", o.stroke);
+    notNegative("--cycles", o.cycles);
+    for (double v : o.values)
+        notNegative("--values", v);
+    if (o.absorbers < 1)
+        throw UsageError("--absorbers: " + std::to_string(o.absorbers) + " is below 1");
     if (!haveCase)
         throw UsageError("calc needs --case");
     if (!o.category)

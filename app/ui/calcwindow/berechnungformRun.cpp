@@ -148,7 +148,8 @@ bool Tberechform::runEngine() {
         m_sizing = {};
         m_stdtypen->clear();
         resetResultList();
-        showMessage(QStringLiteral("The calculation failed: ") + engine.failure, MsgKind::Error,
+        showMessage(TranslateKeyOr(u"k_BerechnungFehler",
+                                   QStringLiteral("The calculation failed: %1")).arg(engine.failure), MsgKind::Error,
                     mbOK);
         return false;
     }
