@@ -172,7 +172,10 @@ private slots:
             calculate(f);
             shellSettings().currency = currency;
             QCOMPARE(m_errors.size(), 1);
-            QVERIFY2(m_errors.front().contains(QStringLiteral("failed")), qPrintable(m_errors.front()));
+            // Said in the window's language, with the library's reason.
+            QVERIFY2(m_errors.front().startsWith(TranslateKey(u"k_BerechnungFehler").section(u'%', 0, 0)) &&
+                         m_errors.front().contains(QStringLiteral("is not a currency code")),
+                     qPrintable(m_errors.front()));
             QVERIFY(!list(f)->isVisible());
             QCOMPARE(list(f)->count(), 0);
             QVERIFY(!f.findChild<QToolButton*>(QStringLiteral("ToolButton4"))->isEnabled());
