@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "StopView.hpp"
 
+#include "SizingWords.hpp"
+
 #include "Units.hpp"
 #include "core/Translations.hpp"
 
@@ -125,7 +127,8 @@ StopPlots buildStopPlots(const std::vector<StopEntry>& entries, int dataUnit,
 }
 
 CompareTable buildCompareTable(const std::vector<CompareColumn>& columns, int dataUnit,
-                               const QLocale& locale, const QString& currency) {
+                               const QLocale& locale, const QString& currency,
+                               const QString& caseId) {
     using units::FactorCategory;
     using units::TextCategory;
     CompareTable out;
@@ -168,6 +171,31 @@ CompareTable buildCompareTable(const std::vector<CompareColumn>& columns, int da
             return c.row.price == 99999 || c.row.price <= 0 ? QStringLiteral("-")
                                                             : locale.toString(c.row.price, 'f', 2);
         });
+    const bool guided = std::any_of(columns.begin(), columns.end(),
+                                    [](const CompareColumn& c) { return c.guidance.has_value(); });
+    if (guided) {
+        const QChar separator = locale.decimalPoint().isEmpty() ? QLatin1Char('.')
+                                                                : locale.decimalPoint().front();
+        add(tr(u"w_Gesamtpreis") + (currency.isEmpty() ? QString() : unit(currency)),
+            [&](const CompareColumn& c) {
+                if (!c.guidance || c.guidance->totalPrice == qelresults::kPriceOnRequest ||
+                    c.guidance->totalPrice <= 0)
+                    return QStringLiteral("-");
+                return locale.toString(c.guidance->totalPrice, 'f', 2);
+            });
+        add(tr(u"w_VerzLast") + unit(stopDecelerationUnit(dataUnit)),
+            [&](const CompareColumn& c) {
+                if (!c.guidance || !std::isfinite(c.guidance->decelPayload))
+                    return QStringLiteral("-");
+                return threeDigits(stopDecelerationShown(c.guidance->decelPayload, dataUnit),
+                                   locale);
+            });
+        add(tr(u"w_Reserven"), [&](const CompareColumn& c) {
+            const QString list =
+                c.guidance ? marginsList(*c.guidance, caseId, separator) : QString();
+            return list.isEmpty() ? QStringLiteral("-") : list;
+        });
+    }
     add(tr(u"k_Modell"), [&](const CompareColumn& c) {
         if (!c.stop.ok)
             return tr(u"k_KeinVerlauf");

@@ -7,12 +7,14 @@
 
 #include "Results.hpp"
 #include "StopCall.hpp"
+#include "Sizing.hpp"
 #include "plot/PlotSpec.hpp"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace bridge {
@@ -46,6 +48,8 @@ QString threeDigits(double value, const QLocale& locale);
 struct CompareColumn {
     ResultRow row; // figures in SI units, notes as sentences
     qelresults::StopAnswer stop;
+    // The row's sizing guidance (total price, payload deceleration, margins); none: "-".
+    std::optional<qelresults::RowGuidance> guidance;
 };
 
 struct CompareTable {
@@ -55,8 +59,10 @@ struct CompareTable {
 
 // The figures that matter for a choice, side by side: energy and utilisation per stroke and per
 // hour, support force, the load's peak deceleration and stopping time, stroke, price and notes.
+// `caseId` names speed or drop height, drive force or torque in the margins.
 CompareTable buildCompareTable(const std::vector<CompareColumn>& columns, int dataUnit,
-                               const QLocale& locale, const QString& currency);
+                               const QLocale& locale, const QString& currency,
+                               const QString& caseId = {});
 
 // Display conversions of the plots.
 double stopForceShown(double newton, int dataUnit);

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -616,6 +617,24 @@ private slots:
             QVERIFY(compare);
             for (const PlotView* p : compare->findChildren<PlotView*>())
                 QCOMPARE(p->spec().series.size(), size_t{3});
+            // The total price and the margins of each type, from the guidance the list shows.
+            auto* table = compare->findChild<QTableWidget*>(QStringLiteral("tblVergleich"));
+            QVERIFY(table);
+            int priceRow = -1, marginRow = -1;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString head = table->verticalHeaderItem(r)->text();
+                if (head.startsWith(TranslateKey(u"w_Gesamtpreis")))
+                    priceRow = r;
+                if (head == TranslateKey(u"w_Reserven"))
+                    marginRow = r;
+            }
+            QVERIFY(priceRow >= 0 && marginRow >= 0);
+            for (int c = 0; c < 3; ++c) {
+                const double total = f.sizingGuidance().rows[size_t(c)].totalPrice;
+                QCOMPARE(table->item(priceRow, c)->text().toDouble(), total);
+                QVERIFY(total >= f.ResultTable().row(c + 1).price);
+                QVERIFY(table->item(marginRow, c)->text() != QStringLiteral("-"));
+            }
             rendered(*compare, QStringLiteral("compare_case2.png"));
             compare->close();
             QVERIFY(!f.openComparison({1}));

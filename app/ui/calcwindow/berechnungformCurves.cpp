@@ -151,9 +151,13 @@ bridge::CompareTable Tberechform::compareTable(const QList<int>& rows,
         c.row = m_results.row(rows[static_cast<qsizetype>(i)]);
         c.row.designation = entries[i].designation;
         c.stop = entries[i].stop;
+        const int row = rows[static_cast<qsizetype>(i)];
+        if (row >= 1 && row <= static_cast<int>(m_sizing.rows.size()))
+            c.guidance = m_sizing.rows[static_cast<size_t>(row - 1)];
         columns.push_back(std::move(c));
     }
-    return bridge::buildCompareTable(columns, m_dataUnit, locale, shellSettings().currency);
+    return bridge::buildCompareTable(columns, m_dataUnit, locale, shellSettings().currency,
+                                     m_caseId);
 }
 
 QDialog* Tberechform::openComparison(const QList<int>& rows) {
