@@ -668,6 +668,12 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
         QJsonArray values;
         for (const std::optional<QString>& v : d.values)
             values.append(v ? QJsonValue(*v) : QJsonValue());
+        // A deceleration time of a few milliseconds is given in ms while the column says s:
+        // the value carries its own unit then.
+        constexpr size_t kDecelTimeRow = 8;
+        if (d.decelTimeUnit && d.values[kDecelTimeRow] &&
+            *d.decelTimeUnit != layout.rows[kDecelTimeRow].unit)
+            values[kDecelTimeRow] = *d.values[kDecelTimeRow] + s(u" ") + *d.decelTimeUnit;
         o[s(u"values")] = values;
         if (d.angleRowVisible)
             o[s(u"angle_row_visible")] = *d.angleRowVisible;
@@ -881,7 +887,9 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
         bool visible = l.visible;
         if (i == 11 && d.angleRowVisible)
             visible = *d.angleRowVisible;
-        ri.results[i] = {l.description, l.symbol, d.values[i].value_or(QString()), l.unit, visible};
+        // The deceleration time's unit is the row's own (ms for a few milliseconds), as in the window.
+        const QString unit = i == 8 && d.decelTimeUnit ? *d.decelTimeUnit : l.unit;
+        ri.results[i] = {l.description, l.symbol, d.values[i].value_or(QString()), unit, visible};
     }
     ri.angleValueShown = d.angleRowVisible.value_or(true);
     ri.listCaption = TranslateKey(u"c_QelType");
