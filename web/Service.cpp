@@ -175,26 +175,9 @@ std::string resultCsv(const bridge::RawAnswer& raw, int group, const QString& cu
     for (int i = 0; i < raw.count; ++i) {
         const bridge::RawRow& from = raw.rows[static_cast<size_t>(i)];
         const bridge::ResultRow& f = from.figures;
-        qelresults::CsvRow row;
+        qelresults::CsvRow row = bridge::csvFigures(f);
         row.designation = from.article.toStdString();
-        row.W1 = f.W1;
-        row.W2 = f.W2;
-        row.W3 = f.W3;
-        row.util = f.util;
-        row.W4 = f.W4;
-        row.utilHour = f.utilHour;
-        row.impactSpeed = f.impactSpeed;
-        row.effectiveMass = f.effectiveMass;
-        row.supportForce = f.supportForce;
-        row.decelTime = f.decelTime;
-        row.deceleration = f.deceleration;
-        row.angle = f.angle;
-        row.stroke = f.stroke;
-        row.weMin = f.weMin;
-        row.weMax = f.weMax;
-        row.price = f.price;
         row.priceWeb = from.priceWeb;
-        row.category = f.category == bridge::kNotWritten ? -1 : f.category;
         row.notes = from.notes.toStdString();
         list.push_back(std::move(row));
     }

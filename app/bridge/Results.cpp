@@ -3,6 +3,7 @@
 
 #include "Assign.hpp"
 #include "CalcArguments.hpp"
+#include "EngineCall.hpp"
 #include "ProductGroup.hpp"
 #include "Units.hpp"
 #include "core/IniFile.hpp"
@@ -570,6 +571,28 @@ ChosenRowDisplay showChosenRow(ResultTable& table, const ChosenRowInput& in) {
         d.utilisationWarning = u'"' + in.chosenEntry + QStringLiteral("\": ") +
                                TranslateKey(u"AuslastungGrenzbereich");
     return d;
+}
+
+qelresults::CsvRow csvFigures(const ResultRow& r) {
+    qelresults::CsvRow c;
+    c.W1 = r.W1;
+    c.W2 = r.W2;
+    c.W3 = r.W3;
+    c.util = r.util;
+    c.W4 = r.W4;
+    c.utilHour = r.utilHour;
+    c.impactSpeed = r.impactSpeed;
+    c.effectiveMass = r.effectiveMass;
+    c.supportForce = r.supportForce;
+    c.decelTime = r.decelTime;
+    c.deceleration = r.deceleration;
+    c.angle = r.angle;
+    c.stroke = r.stroke;
+    c.weMin = r.weMin;
+    c.weMax = r.weMax;
+    c.price = r.price;
+    c.category = r.category == kNotWritten ? -1 : r.category;
+    return c;
 }
 
 } // namespace bridge

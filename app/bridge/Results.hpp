@@ -5,6 +5,7 @@
 // and the user's own type designation.
 #pragma once
 
+#include "ResultCsv.hpp"
 #include "core/ProductInfoLists.hpp"
 
 #include <QString>
@@ -156,5 +157,9 @@ QString articleLookupName(const QString& designation, bool singleHitChecked);
 // `TechnicalText`: one line of product information for the product at `index` of the lists.
 QString TechnicalText(const QString& key, const ProductInfoLists& lists, int index,
                       bool imperialCalcWindow);
+
+// The figures of `r` as a row of the CSV list (designation, notes and web price are the
+// caller's: the window and the server keep them in different places).
+qelresults::CsvRow csvFigures(const ResultRow& r);
 
 } // namespace bridge

@@ -193,26 +193,9 @@ bool Tberechform::exportResultList(const QString& path, QString* error) const {
     std::vector<qelresults::CsvRow> rows;
     for (int i = 1; i <= m_stdtypen->count(); ++i) {
         const bridge::ResultRow& r = m_results.row(i);
-        qelresults::CsvRow c;
+        qelresults::CsvRow c = bridge::csvFigures(r);
         c.designation = r.designation.toStdString();
-        c.W1 = r.W1;
-        c.W2 = r.W2;
-        c.W3 = r.W3;
-        c.util = r.util;
-        c.W4 = r.W4;
-        c.utilHour = r.utilHour;
-        c.impactSpeed = r.impactSpeed;
-        c.effectiveMass = r.effectiveMass;
-        c.supportForce = r.supportForce;
-        c.decelTime = r.decelTime;
-        c.deceleration = r.deceleration;
-        c.angle = r.angle;
-        c.stroke = r.stroke;
-        c.weMin = r.weMin;
-        c.weMax = r.weMax;
-        c.price = r.price;
         c.priceWeb = std::nan(""); // the window does not keep the web price
-        c.category = r.category;
         c.notes = r.notes.simplified().toStdString();
         rows.push_back(std::move(c));
     }
