@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "HttpServer.hpp"
 
+#include "JsonText.hpp"
+
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -28,28 +30,6 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace {
-
-std::string jsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + '"';
-}
 
 // What every answer carries: the page and its scripts come from this server alone, nothing
 // may frame it, and no content type is guessed.
@@ -227,7 +207,7 @@ Response jsonError(int status, const std::string& message, const std::string& fi
     Response r;
     r.status = status;
     r.body = "{\"error\":{\"status\":" + std::to_string(status) + ",\"message\":" +
-             jsonString(message) + (field.empty() ? "" : ",\"field\":" + jsonString(field)) +
+             qelresults::jsonString(message) + (field.empty() ? "" : ",\"field\":" + qelresults::jsonString(field)) +
              "}}\n";
     return r;
 }

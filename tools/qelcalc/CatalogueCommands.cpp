@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CatalogueCommands.hpp"
 
+#include "JsonText.hpp"
 #include "QelAbiLists.hpp"
 #include "Utf16.hpp"
 
@@ -25,28 +26,12 @@ int parseInt(const std::string& what, const std::string& text, int lo, int hi) {
 
 std::string utf8(const char16_t* t) { return t ? qel::utf::toUtf8(t) : std::string(); }
 
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 void printList(const std::vector<std::u16string>& texts, bool json) {
     if (json) {
         std::string out = "[";
         for (size_t i = 0; i < texts.size(); ++i)
-            out += (i ? ", " : "") + jsonText(qel::utf::toUtf8(texts[i]));
+            out += (i ? ", " : "") + qelresults::jsonString(qel::utf::toUtf8(texts[i]));
         std::printf("%s]\n", out.c_str());
         return;
     }

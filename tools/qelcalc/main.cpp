@@ -3,6 +3,7 @@
 // run time, like the graphical program, and prints the result rows as a table or as JSON.
 #include "BatchLine.hpp"
 #include "CatalogueCommands.hpp"
+#include "JsonText.hpp"
 #include "NoFitCall.hpp"
 #include "Sizing.hpp"
 #include "ProjectCommand.hpp"
@@ -120,27 +121,6 @@ std::string shortNum(double v) {
 
 std::string jsonNum(double v) { return std::isfinite(v) ? num(v) : "null"; }
 
-std::string jsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
-}
 
 // The defaults are those of the calculation window: its first sort order, 20 C, and the
 // environment text it builds without options (profile dampers on their current route).
@@ -394,12 +374,12 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
     }
 
     if (o.json || jsonOut) {
-        std::string out = "{\n  \"case\": " + jsonText(o.caseId) +
+        std::string out = "{\n  \"case\": " + qelresults::jsonString(o.caseId) +
                           ",\n  \"category\": " + std::to_string(*o.category) +
                           ",\n  \"error\": " + std::to_string(r.error) +
                           ",\n  \"count\": " + (r.count < 0 ? "null" : std::to_string(r.count)) +
-                          (reason.empty() ? "" : ",\n  \"reason\": " + jsonText(reason)) +
-                          (failure.empty() ? "" : ",\n  \"failure\": " + jsonText(failure)) +
+                          (reason.empty() ? "" : ",\n  \"reason\": " + qelresults::jsonString(reason)) +
+                          (failure.empty() ? "" : ",\n  \"failure\": " + qelresults::jsonString(failure)) +
                           ",\n  \"guidance\": {\"recommended_row\": " +
                           (guidance.recommendedRow > 0 ? std::to_string(guidance.recommendedRow)
                                                        : std::string("null")) +
@@ -407,17 +387,17 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                           ", \"limit\": " + jsonNum(guidance.guidanceLimit) +
                           ", \"near_limit\": " + jsonNum(guidance.nearLimit) +
                           (recommendation.empty() ? ""
-                                                  : ", \"sentence\": " + jsonText(recommendation)) +
+                                                  : ", \"sentence\": " + qelresults::jsonString(recommendation)) +
                           "}" +
                           ",\n  \"rows\": [";
         for (int i = 0; i < rows; ++i) {
             out += i ? ",\n    {" : "\n    {";
-            out += "\"article\": " + jsonText(text(r.article[i]));
+            out += "\"article\": " + qelresults::jsonString(text(r.article[i]));
             for (const Field& f : fields)
                 out += std::string(", \"") + f.key + "\": " +
                        (isPrice(f) && noPrice(f.values[i]) ? "null" : jsonNum(f.values[i]));
-            out += ", \"notes\": " + jsonText(text(r.notes[i]));
-            out += ", \"picture\": " + jsonText(text(r.picture[i]));
+            out += ", \"notes\": " + qelresults::jsonString(text(r.notes[i]));
+            out += ", \"picture\": " + qelresults::jsonString(text(r.picture[i]));
             out += ", \"category\": " +
                    (r.category[i] == INT32_MIN ? std::string("null")
                                                : std::to_string(r.category[i]));
@@ -430,7 +410,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
             out += ", \"required_accessories\": [";
             if (g)
                 for (size_t a = 0; a < g->accessories.size(); ++a)
-                    out += (a ? ", " : "") + jsonText(g->accessories[a]);
+                    out += (a ? ", " : "") + qelresults::jsonString(g->accessories[a]);
             out += "]";
             out += ", \"decel_payload\": " + (g ? jsonNum(g->decelPayload) : std::string("null"));
             out += ", \"margins\": " +
@@ -455,7 +435,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                     out += ", \"curves\": " + qelresults::stopCurvesJson(stop) +
                            ", \"stop\": " + qelresults::stopFiguresJson(stop);
                 else
-                    out += ", \"curves\": null, \"curves_problem\": " + jsonText(stop.problem);
+                    out += ", \"curves\": null, \"curves_problem\": " + qelresults::jsonString(stop.problem);
             }
             if (o.accessories) {
                 out += ", \"accessories\": [";
@@ -464,7 +444,7 @@ int runCalc(const qelload::QellibApi& api, const CalcOptions& o, std::string* js
                     out += a ? ", {" : "{";
                     for (size_t k = 0; k < 8; ++k)
                         out += std::string(k ? ", \"" : "\"") + qelcalc::kAccessoryKeys[k] +
-                               "\": " + jsonText(items[a][k]);
+                               "\": " + qelresults::jsonString(items[a][k]);
                     out += "}";
                 }
                 out += "]";
@@ -615,7 +595,7 @@ int runBatch(const qelload::QellibApi& api, const BatchOptions& b, FILE* in) {
     };
     const auto badLine = [&](const std::string& prefix, const std::string& why) {
         ++bad;
-        emit(prefix + "\"input_error\": " + jsonText(why) + "}");
+        emit(prefix + "\"input_error\": " + qelresults::jsonString(why) + "}");
     };
 
     std::string line;
