@@ -13,6 +13,7 @@
 #include "bridge/ProductGroup.hpp"
 #include "bridge/ProjectArguments.hpp"
 #include "bridge/Results.hpp"
+#include "bridge/SizingWords.hpp"
 #include "bridge/StopView.hpp"
 #include "bridge/Units.hpp"
 #include "core/CaseCatalogue.hpp"
@@ -169,6 +170,32 @@ void addStop(QJsonObject& o, const qelresults::StopAnswer& stop) {
                         .object();
 }
 
+// The guidance of row `row` (1-based) as the window words it, in unit system `dataUnit`.
+QJsonObject sizingShown(const qelresults::Guidance& g, const qelresults::RowGuidance& r, int row,
+                        const QString& currency, int dataUnit, QChar separator) {
+    QJsonObject margins;
+    for (const auto& [key, v] : {std::pair{u"mass", r.marginMass}, std::pair{u"speed", r.marginSpeed},
+                                 std::pair{u"cycles", r.marginCycles}, std::pair{u"force", r.marginForce}})
+        if (std::isfinite(v))
+            margins[s(key)] = bridge::marginPercent(v);
+    QJsonObject o{{s(u"total_price"), bridge::totalPriceText(g, row, currency, separator)},
+                  {s(u"margins"), margins}};
+    if (const QString payload = bridge::payloadDecelerationText(r.decelPayload, dataUnit, separator);
+        !payload.isEmpty())
+        o[s(u"decel_payload")] = payload;
+    return o;
+}
+
+// The figures of a stop as the window writes them, in unit system `dataUnit`.
+QJsonObject stopShown(const qelresults::StopAnswer& stop, int dataUnit, const QLocale& locale) {
+    const bridge::StopFigureTexts f = bridge::stopFigureTexts(stop.figures, dataUnit, locale);
+    QJsonObject o{{s(u"peak_force"), f.peakForce}, {s(u"peak_deceleration"), f.peakDeceleration},
+                  {s(u"stop_time"), f.stopTime}, {s(u"stop_distance"), f.stopDistance}};
+    if (!f.endSpeed.isEmpty())
+        o[s(u"end_speed")] = f.endSpeed;
+    return o;
+}
+
 // The rows of a calculation as the CSV list of `qelcalc calc --csv`.
 std::string resultCsv(const bridge::RawAnswer& raw, int group, const QString& currency) {
     std::vector<qelresults::CsvRow> list;
@@ -246,6 +273,8 @@ bool Service::start(const QString& folder, QString* error) {
             flag.save(&buffer, "PNG");
         }
         c.dataUnit = c.code == u"USA" ? units::kImperial : units::kMetric;
+        c.locale = countryLocale(c.code);
+        c.separator = c.locale.decimalPoint().isEmpty() ? QLatin1Char('.') : c.locale.decimalPoint().front();
         m_countries.push_back(std::move(c));
     }
     std::array<QStringList, QELLANG_PRODUCT_LISTS> products;
@@ -526,7 +555,7 @@ QJsonObject Service::calculateProject(const QJsonObject& request) {
     ScopedTranslations texts(*language.texts);
     const projectfile::Project p = projectOfRequest(f);
     const ProjectRun run = runProject(p);
-    return projectResultJson(p, run);
+    return projectResultJson(p, run, language);
 }
 
 std::string Service::projectCsv(const QJsonObject& request) {
@@ -566,7 +595,8 @@ Service::ProjectRun Service::runProject(const projectfile::Project& p) {
     return run;
 }
 
-QJsonObject Service::projectResultJson(const projectfile::Project& p, const ProjectRun& run) const {
+QJsonObject Service::projectResultJson(const projectfile::Project& p, const ProjectRun& run,
+                                       const Country& language) const {
     const bridge::ProjectCalculation& c = run.calc;
     const int group = c.groupCode;
     const bool emergencyStop = p.NotStop != projectfile::kNotStopNo;
@@ -600,6 +630,16 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
         panel.append(QJsonObject{{s(u"description"), l.description}, {s(u"symbol"), l.symbol},
                                  {s(u"unit"), l.unit}, {s(u"visible"), l.visible}});
     out[s(u"panel")] = panel;
+    out[s(u"decimal_separator")] = QString(language.separator);
+    // The stop curves in the project's unit system: the page multiplies the SI figures of
+    // "curves" by each axis's factor, as the window's plots convert them.
+    const bridge::StopAxes axes = bridge::stopAxes(p.DataUnit);
+    const auto axis = [](const bridge::StopAxis& a) {
+        return QJsonObject{{s(u"title"), a.title}, {s(u"unit"), a.unit}, {s(u"factor"), a.factor}};
+    };
+    out[s(u"stop_axes")] = QJsonObject{{s(u"s"), axis(axes.stroke)}, {s(u"F"), axis(axes.force)},
+                                       {s(u"t"), axis(axes.time)}, {s(u"v"), axis(axes.speed)},
+                                       {s(u"a"), axis(axes.deceleration)}};
     std::vector<std::string> articles;
     for (int i = 0; i < run.raw.count; ++i)
         articles.push_back(run.raw.rows[static_cast<size_t>(i)].article.toStdString());
@@ -671,8 +711,15 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
         // The sizing guidance and the stop of this row, as `qelcalc calc --curves --json` has
         // them.
         addRowGuidance(o, run.guidance, static_cast<int>(i));
-        if (i < static_cast<qsizetype>(run.stops.size()))
-            addStop(o, run.stops[static_cast<size_t>(i)]);
+        if (const qelresults::RowGuidance* g = bridge::sizingRow(run.guidance, n))
+            o[s(u"sizing_shown")] =
+                sizingShown(run.guidance, *g, n, c.arguments.currency, p.DataUnit, language.separator);
+        if (i < static_cast<qsizetype>(run.stops.size())) {
+            const qelresults::StopAnswer& stop = run.stops[static_cast<size_t>(i)];
+            addStop(o, stop);
+            if (stop.ok)
+                o[s(u"stop_shown")] = stopShown(stop, p.DataUnit, language.locale);
+        }
 
         if (!fill.specialType && i < static_cast<qsizetype>(run.limits.size())) {
             const EngineLimits& l = run.limits[static_cast<size_t>(i)];

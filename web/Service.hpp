@@ -24,6 +24,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QLocale>
 #include <QString>
 
 #include <map>
@@ -39,6 +40,8 @@ struct Country {
     QString table;
     QByteArray flagPng;
     int dataUnit = 1; // the unit system a user of this country starts with
+    QLocale locale;   // how the country writes numbers (the prints' locale)
+    QChar separator = QLatin1Char('.'); // its decimal separator
     std::unique_ptr<TranslationTable> texts;
 };
 
@@ -121,7 +124,8 @@ private:
     CalcRequest calcRequest(const QJsonObject& request) const;
     CalcRun runCalc(const CalcRequest& c);
     ProjectRun runProject(const projectfile::Project& p);
-    QJsonObject projectResultJson(const projectfile::Project& p, const ProjectRun& run) const;
+    QJsonObject projectResultJson(const projectfile::Project& p, const ProjectRun& run,
+                                  const Country& language) const;
 
     QString m_folder;
     QString m_pictureFolder; // ends in '/'

@@ -22,14 +22,6 @@ QString percent(double v, QChar separator) {
     return figure + QStringLiteral("\u00a0%");
 }
 
-// A margin with its sign, in whole percent: "+25 %", "-3 %", "+0 %".
-QString signedPercent(double v) {
-    const double whole = std::round(v);
-    const QString figure = QString::number(std::fabs(whole), 'f', 0);
-    return (whole < 0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + figure +
-           QStringLiteral("\u00a0%");
-}
-
 QString money(double v, const QString& currency, QChar separator) {
     return formatFixed(v, 2, separator) + u'\u00a0' + currency;
 }
@@ -99,11 +91,18 @@ QString totalPriceHint(const qelresults::Guidance& g, int row, const QString& cu
         .arg(totalPriceText(g, row, currency, separator), added.join(QStringLiteral(", ")));
 }
 
+QString marginPercent(double v) {
+    const double whole = std::round(v);
+    const QString figure = QString::number(std::fabs(whole), 'f', 0);
+    return (whole < 0 ? QStringLiteral("\u2212") : QStringLiteral("+")) + figure +
+           QStringLiteral("\u00a0%");
+}
+
 QString marginsList(const qelresults::RowGuidance& r, const QString& caseId, QChar) {
     QStringList parts;
     const auto add = [&parts](double v, const QString& text) {
         if (std::isfinite(v))
-            parts << text.arg(signedPercent(v));
+            parts << text.arg(marginPercent(v));
     };
     add(r.marginMass, TranslateKey(u"c_ReserveMasse"));
     add(r.marginSpeed, heightCase(caseId) ? TranslateKey(u"c_ReserveFallhoehe")

@@ -50,6 +50,9 @@ QString totalPriceHint(const qelresults::Guidance& g, int row, const QString& cu
 // `caseId` decides between speed and drop height, drive force and drive torque.
 QString marginsList(const qelresults::RowGuidance& r, const QString& caseId, QChar separator);
 
+// One margin with its sign in whole percent ("+25 %", "−3 %"), as the margins list writes it.
+QString marginPercent(double v);
+
 // The margins line of the result panel and the two-page report: the recommended row's margins
 // and, when another row is chosen, the chosen row's on a second line. `designations[i]` names
 // row i + 1. Empty when no margin applies.

@@ -28,6 +28,9 @@ double stopForceShown(double newton, int dataUnit) {
 double stopStrokeShown(double metre, int dataUnit) {
     return metre * 1000 / units::UnitFactor(units::FactorCategory::MillimetreLength, dataUnit);
 }
+double stopSpeedShown(double v, int dataUnit) {
+    return v / units::UnitFactor(units::FactorCategory::Speed, dataUnit);
+}
 double stopDecelerationShown(double a, int dataUnit) {
     return a / units::UnitFactor(units::FactorCategory::Acceleration, dataUnit);
 }
@@ -35,8 +38,20 @@ QString stopForceUnit(int dataUnit) { return units::UnitText(units::TextCategory
 QString stopStrokeUnit(int dataUnit) {
     return units::UnitText(units::TextCategory::MillimetreLength, dataUnit);
 }
+QString stopSpeedUnit(int dataUnit) { return units::UnitText(units::TextCategory::Speed, dataUnit); }
 QString stopDecelerationUnit(int dataUnit) {
     return units::UnitText(units::TextCategory::Acceleration, dataUnit);
+}
+
+StopAxes stopAxes(int dataUnit) {
+    StopAxes a;
+    a.stroke = {tr(u"k_Hub"), stopStrokeUnit(dataUnit), stopStrokeShown(1, dataUnit)};
+    a.force = {tr(u"k_KraftJeDaempfer"), stopForceUnit(dataUnit), stopForceShown(1, dataUnit)};
+    a.time = {tr(u"k_Zeit"), QStringLiteral("ms"), 1000};
+    a.speed = {tr(u"k_Geschwindigkeit"), stopSpeedUnit(dataUnit), stopSpeedShown(1, dataUnit)};
+    a.deceleration = {tr(u"c_Verzoegerung"), stopDecelerationUnit(dataUnit),
+                      stopDecelerationShown(1, dataUnit)};
+    return a;
 }
 
 QString threeDigits(double value, const QLocale& locale) {
@@ -52,37 +67,44 @@ QString threeDigits(double value, const QLocale& locale) {
     return plain.toString(value, 'f', decimals);
 }
 
+StopFigureTexts stopFigureTexts(const QelStopFigures& f, int dataUnit, const QLocale& locale) {
+    StopFigureTexts t;
+    t.peakForce = threeDigits(stopForceShown(f.peakForce, dataUnit), locale);
+    t.peakDeceleration = threeDigits(stopDecelerationShown(f.peakDeceleration, dataUnit), locale);
+    t.stopTime = threeDigits(f.stopTime * 1000, locale);
+    t.stopDistance = threeDigits(stopStrokeShown(f.stopDistance, dataUnit), locale);
+    if (f.endSpeed > 0)
+        t.endSpeed = threeDigits(stopSpeedShown(f.endSpeed, dataUnit), locale);
+    return t;
+}
+
 QString stopFiguresLine(const qelresults::StopAnswer& stop, int dataUnit, const QLocale& locale) {
-    const QelStopFigures& f = stop.figures;
-    QString line = tr(u"k_Spitzenkraft") + QLatin1Char(' ') +
-                   threeDigits(stopForceShown(f.peakForce, dataUnit), locale) + QLatin1Char(' ') +
+    const StopFigureTexts t = stopFigureTexts(stop.figures, dataUnit, locale);
+    QString line = tr(u"k_Spitzenkraft") + QLatin1Char(' ') + t.peakForce + QLatin1Char(' ') +
                    stopForceUnit(dataUnit) + QStringLiteral(", ") + tr(u"k_Spitzenverzoegerung") +
-                   QLatin1Char(' ') +
-                   threeDigits(stopDecelerationShown(f.peakDeceleration, dataUnit), locale) +
-                   QLatin1Char(' ') + stopDecelerationUnit(dataUnit) + QStringLiteral(", ") +
-                   tr(u"k_Anhaltezeit") + QLatin1Char(' ') +
-                   threeDigits(f.stopTime * 1000, locale) + QStringLiteral(" ms / ") +
-                   threeDigits(stopStrokeShown(f.stopDistance, dataUnit), locale) +
+                   QLatin1Char(' ') + t.peakDeceleration + QLatin1Char(' ') +
+                   stopDecelerationUnit(dataUnit) + QStringLiteral(", ") + tr(u"k_Anhaltezeit") +
+                   QLatin1Char(' ') + t.stopTime + QStringLiteral(" ms / ") + t.stopDistance +
                    QLatin1Char(' ') + stopStrokeUnit(dataUnit);
-    if (f.endSpeed > 0) {
-        const double v = f.endSpeed / units::UnitFactor(units::FactorCategory::Speed, dataUnit);
+    if (!t.endSpeed.isEmpty())
         line += QStringLiteral(", ") + tr(u"k_Restgeschwindigkeit") + QLatin1Char(' ') +
-                threeDigits(v, locale) + QLatin1Char(' ') +
-                units::UnitText(units::TextCategory::Speed, dataUnit);
-    }
+                t.endSpeed + QLatin1Char(' ') + stopSpeedUnit(dataUnit);
     return line;
 }
 
 StopPlots buildStopPlots(const std::vector<StopEntry>& entries, int dataUnit,
                          const QLocale& locale) {
     StopPlots out;
+    const StopAxes axes = stopAxes(dataUnit);
+    const auto title = [](const StopAxis& a) {
+        return a.title + QStringLiteral(" [") + a.unit + QLatin1Char(']');
+    };
     out.force.title = tr(u"k_KraftUeberHub");
-    out.force.xTitle = tr(u"k_Hub") + QStringLiteral(" [") + stopStrokeUnit(dataUnit) + QLatin1Char(']');
-    out.force.yTitle = tr(u"k_KraftJeDaempfer") + QStringLiteral(" [") + stopForceUnit(dataUnit) + QLatin1Char(']');
+    out.force.xTitle = title(axes.stroke);
+    out.force.yTitle = title(axes.force);
     out.deceleration.title = tr(u"k_VerzoegerungUeberZeit");
-    out.deceleration.xTitle = tr(u"k_Zeit") + QStringLiteral(" [ms]");
-    out.deceleration.yTitle = tr(u"c_Verzoegerung") + QStringLiteral(" [") +
-                              stopDecelerationUnit(dataUnit) + QLatin1Char(']');
+    out.deceleration.xTitle = title(axes.time);
+    out.deceleration.yTitle = title(axes.deceleration);
     out.force.locale = out.deceleration.locale = locale;
 
     const size_t n = std::min(entries.size(), kMostEntries);

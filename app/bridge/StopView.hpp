@@ -67,9 +67,32 @@ CompareTable buildCompareTable(const std::vector<CompareColumn>& columns, int da
 // Display conversions of the plots.
 double stopForceShown(double newton, int dataUnit);
 double stopStrokeShown(double metre, int dataUnit);
+double stopSpeedShown(double metrePerSecond, int dataUnit);
 double stopDecelerationShown(double metrePerSecondSquared, int dataUnit);
 QString stopForceUnit(int dataUnit);
 QString stopStrokeUnit(int dataUnit);
+QString stopSpeedUnit(int dataUnit);
 QString stopDecelerationUnit(int dataUnit);
+
+// One axis of a stop curve: its title in the current language, its unit in `dataUnit` and the
+// factor that turns the library's SI figure into the shown one (metres of stroke into mm or
+// inches, seconds into ms, ...). Every conversion of a stop is a plain factor.
+struct StopAxis {
+    QString title;
+    QString unit;
+    double factor = 1;
+};
+struct StopAxes {
+    StopAxis stroke, force, time, speed, deceleration;
+};
+StopAxes stopAxes(int dataUnit);
+
+// The figures of one stop as the window writes them (three significant digits, the shown
+// units of `dataUnit`, numbers with `locale`); `endSpeed` is empty where the load comes to
+// rest within the stroke.
+struct StopFigureTexts {
+    QString peakForce, peakDeceleration, stopTime, stopDistance, endSpeed;
+};
+StopFigureTexts stopFigureTexts(const QelStopFigures& f, int dataUnit, const QLocale& locale);
 
 } // namespace bridge

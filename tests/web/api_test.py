@@ -376,6 +376,52 @@ class Projects(unittest.TestCase):
         curves = next(r["curves"] for r in uk["rows"] if r["curves"])
         self.assertEqual({len(curves[k]) for k in ("s", "F", "t", "v", "a")}, {121})
 
+    def test_curves_and_payload_in_the_units_of_the_project(self):
+        # The stop curves (axes and figures) and the payload's deceleration are shown in the
+        # project's unit system, as the window shows them: a US user's imperial project in lbs,
+        # inches and ft/sec², a metric one in N, mm and m/s², whatever the language.
+        metric = {"s": ("mm", 1000), "F": ("N", 1), "t": ("ms", 1000), "v": ("m/s", 1),
+                  "a": ("m/s\u00b2", 1)}
+        imperial = {"s": ("inches", 1000 / 25.4), "F": ("lbs", 1 / 4.4482216152605),
+                    "t": ("ms", 1000), "v": ("ft/sec", 1 / 0.3048), "a": ("ft/sec\u00b2", 1 / 0.3048)}
+        table = [("USA", 2, ["90", "", "1.3", "300", "1"], imperial),
+                 ("USA", 1, ["40", "", "0.4", "300", "1"], metric),
+                 ("UK", 1, ["40", "", "0.4", "300", "1"], metric),
+                 ("Germany", 2, ["90", "", "1.3", "300", "1"], imperial)]
+
+        def figure(text, sep):
+            return float(text.replace("\u2212", "-").replace(sep, "."))
+
+        for country, unit, inputs, expected in table:
+            project = {"case": "2.1", "data_unit": unit, "inputs": inputs, "emergency_stop": "no"}
+            status, doc = SERVER.json("POST", "/api/project/calculate",
+                                      {"country": country, "project": project})
+            with self.subTest(country=country, data_unit=unit):
+                self.assertEqual(status, 200)
+                sep = doc["decimal_separator"]
+                axes = doc["stop_axes"]
+                for key, (name, factor) in expected.items():
+                    self.assertEqual(axes[key]["unit"], name, key)
+                    self.assertAlmostEqual(axes[key]["factor"], factor, delta=factor * 1e-4)
+                    self.assertTrue(axes[key]["title"] and "*" not in axes[key]["title"], key)
+                stopped = [r for r in doc["rows"] if r["curves"]]
+                self.assertTrue(stopped)
+                for r in stopped:
+                    si, shown = r["stop"], r["stop_shown"]
+                    for key, axis in (("peak_force", "F"), ("peak_deceleration", "a"),
+                                      ("stop_time", "t"), ("stop_distance", "s")):
+                        want = si[key] * expected[axis][1]
+                        self.assertAlmostEqual(figure(shown[key], sep), want, delta=abs(want) * 0.006,
+                                               msg=(r["entry"], key, shown[key]))
+                payloads = [r for r in doc["rows"] if r["decel_payload"] is not None]
+                self.assertTrue(payloads)
+                for r in payloads:
+                    text = r["sizing_shown"]["decel_payload"]
+                    number, unit_text = text.split("\u00a0")[:2]
+                    self.assertTrue(unit_text.startswith(expected["a"][0] + " ("), text)
+                    want = r["decel_payload"] * expected["a"][1]
+                    self.assertAlmostEqual(figure(number, sep), want, delta=0.051 + abs(want) * 1e-9)
+
     def test_project_list_as_csv(self):
         status, doc = SERVER.json("POST", "/api/project/calculate",
                                   {"country": "Germany", "project": self.PROJECT})

@@ -160,6 +160,42 @@ class Browser(unittest.TestCase):
         self.shot("web_germany_phone")
         d.set_window_size(1280, 900)
 
+    def size_case_1(self, inputs):
+        d = self.driver
+        first_case = self.wait(EC.element_to_be_clickable((By.CSS_SELECTOR, "#cases button[data-case='1']")))
+        first_case.send_keys(Keys.ENTER)
+        self.wait(lambda d: d.find_element(By.ID, "in0").is_displayed())
+        for row, value in inputs:
+            field = d.find_element(By.ID, "in%d" % row)
+            field.clear()
+            field.send_keys(value)
+        d.find_element(By.CSS_SELECTOR, "input[name=stop][value=no]").send_keys(Keys.SPACE)
+        d.find_element(By.ID, "in0").send_keys(Keys.ENTER)
+        self.wait(lambda d: len(self.results()) > 0)
+
+    def test_us_user_sees_stops_and_payload_in_imperial_units(self):
+        # A US user works in imperial units: the curves' axes, the stop figures and the
+        # payload's deceleration say lbs, inches and ft/sec², as the window does for them.
+        d = self.driver
+        d.set_window_size(1280, 900)
+        d.get(self.base)
+        self.wait(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#country option")) == 4)
+        self.set_country("USA")
+        self.wait(lambda d: d.find_element(By.ID, "units").get_attribute("value") == "2")
+        self.size_case_1(((0, "220"), (2, "3.3"), (3, "500"), (4, "1")))
+        self.wait(lambda d: d.find_element(By.ID, "stop-head").text)
+        head = d.find_element(By.ID, "stop-head").text
+        for unit in ("[lbs]", "[ft/sec\u00b2]", "[inches]", "[ms]"):
+            self.assertIn(unit, head)
+        self.assertNotIn("[N]", head)
+        self.assertIn("ft/sec\u00b2 (", d.find_element(By.ID, "sizing").text)
+        self.assertNotIn("m/s", d.find_element(By.ID, "sizing").text)
+        # The plot's axes (named in its label): force in lbs over the stroke in inches.
+        label = d.find_element(By.ID, "curves").get_attribute("aria-label")
+        self.assertIn("[lbs]", label)
+        self.assertIn("[inches]", label)
+        self.shot("web_usa_laptop")
+
     def test_open_a_project_file(self):
         d = self.driver
         d.set_window_size(1280, 900)

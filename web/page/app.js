@@ -396,14 +396,16 @@ function showChosen() {
 
 // ---------------------------------------------------------------- sizing guidance
 
-function formatNumber(v, digits) {
-  return new Intl.NumberFormat(document.documentElement.lang || 'en',
-    { minimumFractionDigits: digits, maximumFractionDigits: digits }).format(v);
+// Every figure of the page comes written from the server in the country's number format and
+// the project's units; only the tick labels of the curves are made here, as the window's plots
+// make them: fixed decimals, no group separator, the country's decimal separator.
+function tickText(v, digits) {
+  if (Math.abs(v) < 1e-9) v = 0;
+  return v.toFixed(digits).replace('.', (state.result && state.result.decimal_separator) || '.');
 }
 
-function priceText(v) {
-  if (v === null || v === undefined) return t('c_OfferOnRequest', 'on request');
-  return formatNumber(v, 2) + ' ' + (state.result.currency || '');
+function priceText(row) {
+  return (row.sizing_shown && row.sizing_shown.total_price) || '';
 }
 
 // The guidance of the chosen row: total price, the accessories it needs, the payload's
@@ -411,31 +413,28 @@ function priceText(v) {
 function showSizing(row) {
   const body = $('sizing');
   body.textContent = '';
-  if (!('recommended' in row)) return;
+  const shown = row.sizing_shown;
+  if (!shown) return;
   const line = (label, value, cls) => body.append(el('tr', {}, el('th', { textContent: label }),
     el('td', { class: 'value' + (cls ? ' ' + cls : ''), textContent: value })));
   if (row.recommended) line(t('w_Empfohlen', 'Recommended'), '\u2605');
-  line(t('w_Gesamtpreis', 'Total price'), priceText(row.total_price));
+  line(t('w_Gesamtpreis', 'Total price'), shown.total_price);
   if (row.required_accessories && row.required_accessories.length)
     line(t('w_ZubehoerNoetig', 'Required accessories'), row.required_accessories.join(', '));
-  if (row.decel_payload !== null && row.decel_payload !== undefined)
-    line(t('w_VerzLast', 'Deceleration of the payload'),
-      formatNumber(row.decel_payload, 1) + ' m/s\u00b2 (' + formatNumber(row.decel_payload / 9.80665, 2) + ' g)');
+  if (shown.decel_payload) line(t('w_VerzLast', 'Deceleration of the payload'), shown.decel_payload);
   const m = row.margins || {};
   const names = { mass: 'w_ReserveMasse', speed: 'w_ReserveGeschw', cycles: 'w_ReserveHub', force: 'w_ReserveKraft' };
   for (const [k, key] of Object.entries(names))
-    if (m[k] !== null && m[k] !== undefined)
-      line(t('w_Reserven', 'Margin to the limit') + ': ' + t(key, k), formatNumber(m[k], 0) + ' %', m[k] < 10 ? 'low' : '');
+    if (shown.margins[k])
+      line(t('w_Reserven', 'Margin to the limit') + ': ' + t(key, k), shown.margins[k], m[k] < 10 ? 'low' : '');
 }
 
 // ---------------------------------------------------------------- stop curves
 
 const CURVE_COLOURS = ['#19467d', '#c2410c', '#2f7d32'];
-const CURVES = {
-  Fs: { x: 's', y: 'F', xf: 1000, yf: 1, xu: 'mm', yu: 'N', xs: 's', ys: 'F' },
-  vt: { x: 't', y: 'v', xf: 1000, yf: 1, xu: 'ms', yu: 'm/s', xs: 't', ys: 'v' },
-  at: { x: 't', y: 'a', xf: 1000, yf: 1, xu: 'ms', yu: 'm/s\u00b2', xs: 't', ys: 'a' },
-};
+// The axes of each plot by the keys of a row's "curves"; titles, units and factors are the
+// server's "stop_axes" in the project's units.
+const CURVES = { Fs: { x: 's', y: 'F' }, vt: { x: 't', y: 'v' }, at: { x: 't', y: 'a' } };
 
 function fillCompareChoices() {
   const rows = state.result.rows;
@@ -480,9 +479,10 @@ function drawCurves() {
   if (!picked.length) { canvas.hidden = true; return; }
   canvas.hidden = false;
   const kind = CURVES[document.querySelector('input[name="curve"]:checked').value];
+  const ax = state.result.stop_axes[kind.x], ay = state.result.stop_axes[kind.y];
   const series = picked.map((i) => {
     const c = rows[i].curves;
-    return c[kind.x].map((x, k) => [x * kind.xf, c[kind.y][k] * kind.yf]);
+    return c[kind.x].map((x, k) => [x * ax.factor, c[kind.y][k] * ay.factor]);
   });
   let xmax = 0, ymin = 0, ymax = 0;
   for (const s of series) for (const [x, y] of s) { xmax = Math.max(xmax, x); ymin = Math.min(ymin, y); ymax = Math.max(ymax, y); }
@@ -495,7 +495,9 @@ function drawCurves() {
   g.strokeStyle = '#d4d8de';
   g.fillStyle = '#333';
   g.lineWidth = 1;
-  const fmt = (v, step) => formatNumber(v, step < 1 ? Math.min(3, Math.ceil(-Math.log10(step))) : 0);
+  // As many decimals as the step has (0.25 needs two).
+  const decimals = (step) => { let d = 0; while (d < 6 && Math.abs(step * 10 ** d - Math.round(step * 10 ** d)) > 1e-6 * 10 ** d) ++d; return d; };
+  const fmt = (v, step) => tickText(v, decimals(step));
   const xstep = niceStep(xmax, 8);
   g.textAlign = 'center';
   g.textBaseline = 'top';
@@ -514,12 +516,12 @@ function drawCurves() {
   g.strokeRect(L, T, W - L - R, H - T - B);
   g.textAlign = 'center';
   g.textBaseline = 'bottom';
-  g.fillText(kind.xs + ' [' + kind.xu + ']', L + (W - L - R) / 2, H - 4);
+  g.fillText(ax.title + ' [' + ax.unit + ']', L + (W - L - R) / 2, H - 4);
   g.save();
   g.translate(14, T + (H - T - B) / 2);
   g.rotate(-Math.PI / 2);
   g.textBaseline = 'middle';
-  g.fillText(kind.ys + ' [' + kind.yu + ']', 0, 0);
+  g.fillText(ay.title + ' [' + ay.unit + ']', 0, 0);
   g.restore();
   series.forEach((s, n) => {
     g.strokeStyle = CURVE_COLOURS[n];
@@ -528,31 +530,32 @@ function drawCurves() {
     s.forEach(([x, y], k) => (k ? g.lineTo(xs(x), ys(y)) : g.moveTo(xs(x), ys(y))));
     g.stroke();
   });
-  canvas.setAttribute('aria-label', t('k_KurvenTitel', 'Stop curves') + ': ' + picked.map((i) => rows[i].entry).join(', '));
+  canvas.setAttribute('aria-label', t('k_KurvenTitel', 'Stop curves') + ': ' + picked.map((i) => rows[i].entry).join(', ') +
+    ' (' + ay.title + ' [' + ay.unit + '] / ' + ax.title + ' [' + ax.unit + '])');
 }
 
 // The stop figures of the plotted rows, with the colour of their curve.
 function showStopFigures(picked) {
   const rows = state.result.rows;
+  const axes = state.result.stop_axes;
   const head = $('stop-head');
   const body = $('stops');
   head.textContent = '';
   body.textContent = '';
   if (!picked.length) return;
   head.append(el('tr', {}, el('th', { textContent: state.result.list_caption }),
-    el('th', { textContent: t('k_Spitzenkraft', 'Peak force') + ' [N]' }),
-    el('th', { textContent: t('k_Spitzenverzoegerung', 'Peak deceleration') + ' [m/s\u00b2]' }),
-    el('th', { textContent: t('k_Anhaltezeit', 'Stopping time') + ' [ms]' }),
-    el('th', { textContent: t('w_Bremsweg', 'Stopping distance') + ' [mm]' }),
+    el('th', { textContent: t('k_Spitzenkraft', 'Peak force') + ' [' + axes.F.unit + ']' }),
+    el('th', { textContent: t('k_Spitzenverzoegerung', 'Peak deceleration') + ' [' + axes.a.unit + ']' }),
+    el('th', { textContent: t('k_Anhaltezeit', 'Stopping time') + ' [' + axes.t.unit + ']' }),
+    el('th', { textContent: t('w_Bremsweg', 'Stopping distance') + ' [' + axes.s.unit + ']' }),
     el('th', { textContent: t('w_Gesamtpreis', 'Total price') })));
   picked.forEach((i, n) => {
     const row = rows[i];
-    const f = row.stop || {};
-    const num = (v, factor, digits) => el('td', { class: 'num', textContent: v === null || v === undefined ? '' : formatNumber(v * factor, digits) });
+    const f = row.stop_shown || {};
+    const num = (text) => el('td', { class: 'num', textContent: text || '' });
     body.append(el('tr', {},
       el('th', {}, el('span', { class: 'swatch', style: 'background:' + CURVE_COLOURS[n] }), row.entry),
-      num(f.peak_force, 1, 0), num(f.peak_deceleration, 1, 1), num(f.stop_time, 1000, 1),
-      num(f.stop_distance, 1000, 1), el('td', { class: 'num', textContent: priceText(row.total_price) })));
+      num(f.peak_force), num(f.peak_deceleration), num(f.stop_time), num(f.stop_distance), num(priceText(row))));
   });
 }
 
@@ -576,7 +579,7 @@ function showComparison() {
   r.rows.forEach((row, k) => {
     const tr = el('tr', {}, el('th', { textContent: row.entry + (row.recommended ? ' \u2605' : '') }),
       ...shown.map((i) => el('td', { class: 'num', textContent: row.values[i] ?? '' })),
-      el('td', { class: 'num', textContent: 'recommended' in row ? priceText(row.total_price) : '' }));
+      el('td', { class: 'num', textContent: priceText(row) }));
     tr.addEventListener('click', () => choose(k));
     body.append(tr);
   });
