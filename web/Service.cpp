@@ -67,6 +67,14 @@ QJsonValue number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonVal
 // The catalogue marks "price on request" with 99999.
 QJsonValue price(double v) { return v == 99999 || !std::isfinite(v) ? QJsonValue() : QJsonValue(v); }
 
+// The request's country on the calling thread: its texts and its number format, for every
+// rule that writes a text.
+struct RequestCountry {
+    explicit RequestCountry(const Country& c) : texts(*c.texts), numbers(c.code) {}
+    ScopedTranslations texts;
+    ScopedCountry numbers;
+};
+
 QString pictureUrl(const QString& key) { return s(u"/api/pictures/") + key; }
 
 // One row of the engine's answer in SI units, with the keys of `qelcalc calc --json`.
@@ -329,6 +337,7 @@ QJsonObject Service::countriesJson() const {
         o[s(u"name")] = c.name;
         o[s(u"flag")] = s(u"/api/flags/") + c.code;
         o[s(u"units")] = c.dataUnit == units::kImperial ? s(u"imperial") : s(u"metric");
+        o[s(u"decimal_separator")] = QString(c.separator);
         list.append(o);
     }
     return {{s(u"countries"), list}};
@@ -347,7 +356,7 @@ QJsonObject Service::textsJson(const Country& c, const QStringList& keys) const 
 }
 
 QJsonObject Service::casesJson(const Country& c, int dataUnit) const {
-    ScopedTranslations language(*c.texts);
+    const RequestCountry scoped(c);
     QJsonArray groups;
     for (const GroupInfo& g : caseGroups()) {
         QJsonArray cases;
@@ -479,7 +488,7 @@ Service::CalcRun Service::runCalc(const CalcRequest& c) {
 QJsonObject Service::calculate(const QJsonObject& request) {
     const CalcRequest c = calcRequest(request);
     const bridge::EngineArguments& a = c.args;
-    ScopedTranslations texts(*c.country->texts);
+    const RequestCountry scoped(*c.country);
     // The raw answer as qelcalc prints it: designations and notes as the library writes them.
     const CalcRun run = runCalc(c);
     const bridge::RawAnswer& raw = run.raw;
@@ -552,7 +561,7 @@ QJsonObject Service::calculateProject(const QJsonObject& request) {
     const Fields f(request);
     f.onlyKnown({s(u"country"), s(u"project"), s(u"file")});
     const Country& language = country(f.text(s(u"country"), {}, 16));
-    ScopedTranslations texts(*language.texts);
+    const RequestCountry scoped(language);
     const projectfile::Project p = projectOfRequest(f);
     const ProjectRun run = runProject(p);
     return projectResultJson(p, run, language);
@@ -562,7 +571,7 @@ std::string Service::projectCsv(const QJsonObject& request) {
     const Fields f(request);
     f.onlyKnown({s(u"country"), s(u"project"), s(u"file")});
     const Country& language = country(f.text(s(u"country"), {}, 16));
-    ScopedTranslations texts(*language.texts);
+    const RequestCountry scoped(language);
     const projectfile::Project p = projectOfRequest(f);
     const ProjectRun run = runProject(p);
     return resultCsv(run.raw, run.calc.groupCode, run.calc.arguments.currency);
@@ -619,7 +628,8 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
     out[s(u"currency")] = c.arguments.currency;
     out[s(u"error")] = answer.error;
     out[s(u"special_type")] = fill.specialType;
-    if (const QString reason = bridge::noFitText(run.noFit, p.DataUnit, u'.'); !reason.isEmpty())
+    if (const QString reason = bridge::noFitText(run.noFit, p.DataUnit, language.separator);
+        !reason.isEmpty())
         out[s(u"reason")] = reason;
     if (!run.failure.isEmpty())
         out[s(u"failure")] = run.failure;
@@ -670,7 +680,7 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
         in.products = &m_products;
         in.ownTypesShown = false;
         in.settingsFile = settingsFile;
-        in.separator = u'.';
+        in.separator = language.separator;
         const bridge::ChosenRowDisplay d = bridge::showChosenRow(shownTable, in);
         const bridge::ResultRow& r = shownTable.row(n);
 
@@ -725,7 +735,8 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
             const EngineLimits& l = run.limits[static_cast<size_t>(i)];
             QJsonObject limits;
             const auto lines = [&](bridge::LimitKind kind, double low, double high) {
-                const bridge::LimitLines ll = bridge::limitLines(kind, low, high, limitRows, c.caseId);
+                const bridge::LimitLines ll =
+                    bridge::limitLines(kind, low, high, limitRows, c.caseId, language.separator);
                 QJsonArray a;
                 // A limit belongs to an input row; a case without that row has no such limit.
                 if (ll.upper.description.isEmpty() && ll.upper.symbol.isEmpty())
@@ -795,7 +806,7 @@ QByteArray Service::projectFile(const QJsonObject& request) {
     const Fields f(request);
     f.onlyKnown({s(u"country"), s(u"project")});
     const Country& language = country(f.text(s(u"country"), {}, 16));
-    ScopedTranslations texts(*language.texts);
+    const RequestCountry scoped(language);
     const auto object = f.object(s(u"project"));
     if (!object)
         throw RequestError(400, "is required", "project");
@@ -804,9 +815,9 @@ QByteArray Service::projectFile(const QJsonObject& request) {
 
 QJsonObject Service::readProjectFile(const std::string& text, const QString& countryCode) {
     const Country& language = country(countryCode);
-    ScopedTranslations texts(*language.texts);
+    const RequestCountry scoped(language);
     const projectfile::ReadResult read =
-        projectfile::readProjectText(QByteArray::fromStdString(text), u'.');
+        projectfile::readProjectText(QByteArray::fromStdString(text), language.separator);
     if (!read.ok)
         throw RequestError(400, read.error.toStdString(), "file");
     if (projectfile::caseIdOf(read.project).isEmpty())
@@ -839,7 +850,7 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
     const Fields f(request);
     f.onlyKnown({s(u"country"), s(u"project"), s(u"file"), s(u"kind"), s(u"row")});
     const Country& language = country(f.text(s(u"country"), {}, 16));
-    ScopedTranslations texts(*language.texts);
+    const RequestCountry scoped(language);
     const QString kindText = f.text(s(u"kind"), s(u"A1"), 2);
     if (kindText != u"A" && kindText != u"T" && kindText != u"A1")
         throw RequestError(400, "must be \"A\", \"T\" or \"A1\"", "kind");
@@ -879,7 +890,7 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
     in.layout = &layout;
     in.products = &m_products;
     in.settingsFile = settings::qelberecPath(m_folder);
-    in.separator = u'.';
+    in.separator = language.separator;
     const bridge::ChosenRowDisplay d = bridge::showChosenRow(table, in);
     const bridge::ResultRow& r = table.row(row);
 

@@ -367,7 +367,7 @@ QString TechnicalText(const QString& key, const ProductInfoLists& lists, int ind
         const std::optional<double> mm = parseDecimal(at(ProductInfoLists::lbProductsHub), QLatin1Char('.'));
         if (imperialCalcWindow && mm)
             return TranslateKey(k) + u' ' +
-                   formatFixed(*mm / 25.4, 2, countryLocale(shellSettings().CountryCode).decimalPoint().at(0)) +
+                   formatFixed(*mm / 25.4, 2, countryLocale(currentCountryCode()).decimalPoint().at(0)) +
                    u' ' + units::UnitText(units::TextCategory::MillimetreLength, units::kImperial);
         if (imperialCalcWindow)
             return TranslateKey(k) + u' ' + at(ProductInfoLists::lbProductsHub_NA) +

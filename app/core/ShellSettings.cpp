@@ -57,8 +57,20 @@ ShellSettings readStartupSettings(const QString& folder, const QString& settings
     return s;
 }
 
+namespace {
+thread_local const QString* t_threadCountry = nullptr;
+} // namespace
+
+QString currentCountryCode() { return t_threadCountry ? *t_threadCountry : shellSettings().CountryCode; }
+
+ScopedCountry::ScopedCountry(const QString& code) : m_code(code), m_previous(t_threadCountry) {
+    t_threadCountry = &m_code;
+}
+
+ScopedCountry::~ScopedCountry() { t_threadCountry = m_previous; }
+
 QString inLanguageNumbers(const QString& text) {
-    const QString point = countryLocale(shellSettings().CountryCode).decimalPoint();
+    const QString point = countryLocale(currentCountryCode()).decimalPoint();
     if (point == u",")
         return text;
     static const QRegularExpression decimalComma(QStringLiteral("(\\d),(\\d)"));

@@ -52,6 +52,23 @@ struct ShellSettings {
 // The one instance of the running program.
 ShellSettings& shellSettings();
 
+// The country whose number format the shared texts follow on the calling thread: the
+// program's country, or on a thread that holds a ScopedCountry that one's (a server answers
+// each request in the number format of the request's country).
+QString currentCountryCode();
+// While it lives, currentCountryCode() on the calling thread is `code`. They nest.
+class ScopedCountry {
+public:
+    explicit ScopedCountry(const QString& code);
+    ~ScopedCountry();
+    ScopedCountry(const ScopedCountry&) = delete;
+    ScopedCountry& operator=(const ScopedCountry&) = delete;
+
+private:
+    QString m_code;
+    const QString* m_previous;
+};
+
 // A catalogue text with decimal commas ("M27x1,5") in the number format of the current
 // country's language ("M27x1.5" in English).
 QString inLanguageNumbers(const QString& text);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/CaseCatalogue.hpp"
 #include "core/TranslationKeys.hpp"
+#include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -135,3 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A server writes each request's catalogue numbers in the request's country's format, on its
+// own thread, while the program's country and every other thread keep theirs.
+TEST(ScopedCountryTest, CatalogueNumbersFollowTheThreadsCountry) {
+    const QString before = shellSettings().CountryCode;
+    shellSettings().CountryCode = QStringLiteral("UK");
+    const QString thread = QStringLiteral("M27x1,5");
+    EXPECT_EQ(inLanguageNumbers(thread), QStringLiteral("M27x1.5"));
+    {
+        const ScopedCountry german(QStringLiteral("Germany"));
+        EXPECT_EQ(currentCountryCode(), QStringLiteral("Germany"));
+        EXPECT_EQ(inLanguageNumbers(thread), thread);
+        QString other;
+        std::thread([&] { other = inLanguageNumbers(thread); }).join();
+        EXPECT_EQ(other, QStringLiteral("M27x1.5"));
+        {
+            const ScopedCountry us(QStringLiteral("USA"));
+            EXPECT_EQ(inLanguageNumbers(thread), QStringLiteral("M27x1.5"));
+        }
+        EXPECT_EQ(inLanguageNumbers(QStringLiteral("M12x1,0 and 2,5")), QStringLiteral("M12x1,0 and 2,5"));
+    }
+    EXPECT_EQ(currentCountryCode(), QStringLiteral("UK"));
+    EXPECT_EQ(inLanguageNumbers(thread), QStringLiteral("M27x1.5"));
+    shellSettings().CountryCode = before;
+}

@@ -3,6 +3,7 @@
 the same rows as qelcalc for a table of cases, projects both ways and the reports."""
 import json
 import os
+import re
 import socket
 import subprocess
 import tempfile
@@ -421,6 +422,59 @@ class Projects(unittest.TestCase):
                     self.assertTrue(unit_text.startswith(expected["a"][0] + " ("), text)
                     want = r["decel_payload"] * expected["a"][1]
                     self.assertAlmostEqual(figure(number, sep), want, delta=0.051 + abs(want) * 1e-9)
+
+    def test_numbers_follow_the_countrys_decimal_separator(self):
+        # Every figure the page shows (panel, m max, notes, limits, stop figures, total price,
+        # payload deceleration, the reason nothing fits) is written with the country's decimal
+        # separator: no "1.5" on a German page, no "1,5" on a British one.
+        projects = [self.PROJECT,
+                    {"case": "2.1", "data_unit": 2, "inputs": ["90", "", "1.3", "300", "1"],
+                     "emergency_stop": "no"},
+                    {"case": "1", "inputs": ["100", "", "1", "500", "1"], "emergency_stop": "no"},
+                    {"case": "1", "inputs": ["1000000", "", "30", "500", "1"]},
+                    {"case": "6", "inputs": ["10", "", "0.5", "1", "1"], "group": 3}]
+        shown_keys = ("values", "mmax", "highlight", "eye_catcher", "utilisation_warning", "notes",
+                      "limits", "stop_shown", "sizing_shown")
+
+        def texts(doc):
+            out = [("reason", doc.get("reason", ""))]
+            for r in doc["rows"]:
+                for key in shown_keys:
+                    stack = [(key, r.get(key))]
+                    while stack:
+                        where, v = stack.pop()
+                        if isinstance(v, dict):
+                            stack += [(where + "." + k, x) for k, x in v.items()]
+                        elif isinstance(v, list):
+                            stack += [(where, x) for x in v]
+                        elif isinstance(v, str):
+                            out.append((r["entry"] + " " + where, v))
+            return out
+
+        status, doc = SERVER.json("GET", "/api/countries")
+        separators = {c["code"]: c["decimal_separator"] for c in doc["countries"]}
+        self.assertEqual(separators, {"Germany": ",", "France": ",", "UK": ".", "USA": "."})
+        for country, wrong in (("Germany", r"\d\.\d"), ("France", r"\d\.\d"), ("UK", r"\d,\d")):
+            decimals = 0
+            for project in projects:
+                status, doc = SERVER.json("POST", "/api/project/calculate",
+                                          {"country": country, "project": project})
+                with self.subTest(country=country, case=project["case"]):
+                    self.assertEqual(status, 200)
+                    self.assertEqual(doc["decimal_separator"], separators[country])
+                    for where, text in texts(doc):
+                        self.assertNotRegex(text, wrong, where)
+                        decimals += bool(re.search(r"\d" + re.escape(separators[country]) + r"\d", text))
+            self.assertGreater(decimals, 50, country)
+        # A project file read for a German page gives its numbers with the decimal comma; they
+        # are taken either way.
+        status, _, text = SERVER.request("POST", "/api/project/file", {"project": self.PROJECT})
+        status, doc = SERVER.json("POST", "/api/project/read", {"country": "Germany", "file": text.decode()})
+        self.assertEqual(status, 200)
+        self.assertEqual(doc["project"]["inputs"][0], "12,5")
+        answers = [SERVER.json("POST", "/api/project/calculate", {"country": "Germany", "project": p})[1]
+                   for p in (doc["project"], self.PROJECT)]
+        self.assertEqual([r["si"] for r in answers[0]["rows"]], [r["si"] for r in answers[1]["rows"]])
 
     def test_project_list_as_csv(self):
         status, doc = SERVER.json("POST", "/api/project/calculate",

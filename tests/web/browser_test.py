@@ -139,6 +139,19 @@ class Browser(unittest.TestCase):
         self.wait(EC.text_to_be_present_in_element((By.ID, "panel"), "Kinetische Energie"))
         self.assertEqual([e.text for e in self.results()], uk_entries)
         self.assertEqual(d.find_element(By.ID, "calculate").text, "Berechnung starten")
+        # Every number of the page with the decimal comma: the panel, the guidance figures,
+        # the stop figures, the limits, the comparison, the inputs and the curves' ticks.
+        self.wait(lambda d: "," in d.find_element(By.ID, "stops").text)
+        section = d.find_element(By.ID, "result-section").text
+        self.assertNotRegex(section, r"\d\.\d")
+        self.assertRegex(d.find_element(By.ID, "sizing").text, r"\d,\d\d\sEUR")
+        self.assertRegex(d.find_element(By.ID, "panel").text, r"\d,\d")
+        self.assertEqual(d.execute_script("return tickText(0.25, 2)"), "0,25")
+        field = d.find_element(By.ID, "in2")
+        self.assertEqual(field.get_attribute("value"), "1")
+        field.send_keys(".5")
+        self.assertEqual(field.get_attribute("value"), "1,5")
+        field.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)
         self.shot("web_germany_laptop")
 
         # Print A 1 downloads a PDF of the chosen row.
@@ -216,7 +229,8 @@ class Browser(unittest.TestCase):
         picker.send_keys(path)
         self.wait(lambda d: len(self.results()) > 0)
         self.assertEqual(d.find_element(By.ID, "in0").get_attribute("value"), "40")
-        self.assertEqual(d.find_element(By.ID, "in2").get_attribute("value"), "0.4")
+        # Read for a French page: the decimal comma.
+        self.assertEqual(d.find_element(By.ID, "in2").get_attribute("value"), "0,4")
         pressed = d.find_element(By.CSS_SELECTOR, "#cases button[aria-pressed=true]")
         self.assertEqual(pressed.get_attribute("data-case"), "2.1")
         d.find_element(By.CSS_SELECTOR, "#project-data summary").click()

@@ -24,7 +24,7 @@ const PROJECT_FIELDS = [
 ];
 
 const state = {
-  country: '', units: 1, texts: {}, cases: null, caseGroup: 0, caseId: '', jm: 1,
+  country: '', units: 1, separator: '.', texts: {}, cases: null, caseGroup: 0, caseId: '', jm: 1,
   result: null, chosen: 0, projectData: null, type: '',
 };
 
@@ -117,6 +117,10 @@ async function setCountry(code, first) {
   $('country-flag').src = c.flag;
   $('country-flag').alt = c.name;
   if (first || !state.unitsChosen) state.units = c.units === 'imperial' ? 2 : 1;
+  // Numbers typed so far take the country's decimal separator, as a project file read in
+  // that country would: every "." and "," becomes it.
+  state.separator = c.decimal_separator || '.';
+  for (const e of decimalFields()) e.value = e.value.replace(/[.,]/g, state.separator);
   $('units').value = String(state.units);
   // Texts and cases in parallel: one round trip less before the page can be used.
   const [texts, cases] = await Promise.all([
@@ -191,6 +195,9 @@ function renderCaseButtons() {
     box.append(b);
   }
 }
+
+// The fields that take decimal numbers (case inputs, stroke, reaction time).
+function decimalFields() { return document.querySelectorAll('#inputs input[inputmode="decimal"]'); }
 
 function inputTexts() {
   return Array.from({ length: 10 }, (_, i) => { const e = $('in' + i); return e ? e.value : ''; });
@@ -401,7 +408,7 @@ function showChosen() {
 // make them: fixed decimals, no group separator, the country's decimal separator.
 function tickText(v, digits) {
   if (Math.abs(v) < 1e-9) v = 0;
-  return v.toFixed(digits).replace('.', (state.result && state.result.decimal_separator) || '.');
+  return v.toFixed(digits).replace('.', state.separator);
 }
 
 function priceText(row) {
@@ -632,6 +639,13 @@ function wire() {
     r.addEventListener('change', () => { state.jm = Number(r.value); showCase(); });
   $('group').addEventListener('change', () => { showGroupOptions(); if (state.result) calculate(); });
   $('inputs').addEventListener('submit', (e) => { e.preventDefault(); calculate(); });
+  // Either decimal key types the country's separator, as in the calculation window.
+  $('inputs').addEventListener('beforeinput', (e) => {
+    const f = e.target;
+    if (f.inputMode !== 'decimal' || e.inputType !== 'insertText' || (e.data !== '.' && e.data !== ',') || e.data === state.separator) return;
+    e.preventDefault();
+    f.setRangeText(state.separator, f.selectionStart, f.selectionEnd, 'end');
+  });
   $('input-rows').addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); calculate(); } });
   $('result-list').addEventListener('keydown', (e) => {
     const n = state.result ? state.result.rows.length : 0;
