@@ -616,9 +616,12 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
     const bridge::ResultListFill fill = bridge::fillResultList(table, group);
     const bridge::PanelLayout layout = bridge::panelLayout(group, c.caseId, p.DataUnit, emergencyStop);
     const std::array<bridge::ShownInputRow, 10> shown = bridge::shownInputRows(c.caseId, p.DataUnit, inertia);
+    // The input rows as the limits window reads them, with the user's own values (in the
+    // country's number format, as the page shows them).
     bridge::ShownInputs limitRows;
     for (size_t i = 0; i < shown.size(); ++i)
-        limitRows[i] = {shown[i].description, shown[i].symbol, shown[i].unit};
+        limitRows[i] = {shown[i].description, shown[i].symbol, shown[i].unit,
+                        projectfile::numberText(p.inputs[i], language.separator)};
 
     QJsonObject out;
     out[s(u"case")] = c.caseId;
@@ -741,9 +744,13 @@ QJsonObject Service::projectResultJson(const projectfile::Project& p, const Proj
                 // A limit belongs to an input row; a case without that row has no such limit.
                 if (ll.upper.description.isEmpty() && ll.upper.symbol.isEmpty())
                     return a;
-                for (const bridge::LimitLine& line : {ll.lower, ll.upper})
+                // The lower limit, the user's own value where one is typed, the upper limit.
+                for (const auto& [kind, line] : {std::pair{u"lower", ll.lower},
+                                                 std::pair{u"value", ll.current},
+                                                 std::pair{u"upper", ll.upper}})
                     if (line.visible)
-                        a.append(QJsonObject{{s(u"description"), line.description},
+                        a.append(QJsonObject{{s(u"kind"), s(kind)},
+                                             {s(u"description"), line.description},
                                              {s(u"symbol"), line.symbol},
                                              {s(u"value"), line.value},
                                              {s(u"unit"), line.unit}});

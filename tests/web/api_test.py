@@ -365,7 +365,7 @@ class Projects(unittest.TestCase):
         row = uk["rows"][0]
         self.assertEqual(len(row["values"]), 12)
         self.assertIn("mass", row["limits"])
-        self.assertEqual(len(row["limits"]["mass"]), 2)
+        self.assertEqual([l["kind"] for l in row["limits"]["mass"]], ["lower", "value", "upper"])
         # Sizing guidance and stop of every row, the same in every language.
         self.assertEqual(uk["guidance"]["recommended_row"], de["guidance"]["recommended_row"])
         self.assertEqual(sum(r["recommended"] for r in uk["rows"]),
@@ -475,6 +475,43 @@ class Projects(unittest.TestCase):
         answers = [SERVER.json("POST", "/api/project/calculate", {"country": "Germany", "project": p})[1]
                    for p in (doc["project"], self.PROJECT)]
         self.assertEqual([r["si"] for r in answers[0]["rows"]], [r["si"] for r in answers[1]["rows"]])
+
+    def test_limits_show_the_users_own_value(self):
+        # As in the limits window: the lower limit (mass and speed only), the user's own value
+        # of that input row ("Your value", as typed, in the page's number format) and the upper
+        # limit; no own line where the row is left empty (the drive force here).
+        for country, unit, mass, speed in (("UK", 1, "40", "0.4"), ("Germany", 1, "40", "0.4"),
+                                           ("USA", 2, "90", "1.3")):
+            status, texts = SERVER.json("GET", "/api/texts?country=%s&keys=c_IhrWert" % country)
+            own = texts["texts"]["c_IhrWert"]
+            project = {"case": "2.1", "data_unit": unit, "inputs": [mass, "", speed, "300", "1"],
+                       "emergency_stop": "no"}
+            status, doc = SERVER.json("POST", "/api/project/calculate",
+                                      {"country": country, "project": project})
+            with self.subTest(country=country):
+                self.assertEqual(status, 200)
+                sep = doc["decimal_separator"]
+                expected = {"mass": [("lower", "m"), ("value", "m", mass), ("upper", "m")],
+                            "speed": [("lower", "v"), ("value", "v", speed.replace(".", sep)),
+                                      ("upper", "v")],
+                            "cycles": [("value", "x", "300"), ("upper", "x")],
+                            "drive": [("upper", "F")]}
+                self.assertTrue(doc["rows"])
+                for row in doc["rows"]:
+                    for kind, lines in expected.items():
+                        got = row["limits"][kind]
+                        self.assertEqual([l["kind"] for l in got], [e[0] for e in lines],
+                                         (row["entry"], kind))
+                        for line, e in zip(got, lines):
+                            self.assertTrue(line["symbol"].startswith(e[1]), line)
+                            if e[0] == "value":
+                                self.assertEqual(line["description"], own)
+                                self.assertEqual(line["value"], e[2])
+                                self.assertEqual(line["unit"], got[-1]["unit"])
+                            else:
+                                self.assertNotEqual(line["description"], own)
+                self.assertEqual(doc["rows"][0]["limits"]["mass"][1]["unit"],
+                                 "lbs" if unit == 2 else "kg")
 
     def test_project_list_as_csv(self):
         status, doc = SERVER.json("POST", "/api/project/calculate",

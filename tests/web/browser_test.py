@@ -102,7 +102,10 @@ class Browser(unittest.TestCase):
         # The list by keyboard: the second entry.
         d.find_element(By.ID, "result-list").send_keys(Keys.ARROW_DOWN)
         self.assertEqual(self.results()[1].get_attribute("aria-selected"), "true")
-        self.assertTrue(d.find_element(By.ID, "limits").text.strip())
+        # The limit values with the user's own value between the limits, as the limits window.
+        limits = d.find_element(By.ID, "limits").text
+        self.assertRegex(limits, r"Your value\s+m\s+100\s+kg")
+        self.assertRegex(limits, r"Your value\s+v\s+1\s+m/s")
         # The sizing guidance: a sentence, one starred entry, the chosen row's total price.
         self.assertTrue(d.find_element(By.ID, "guidance").text.strip())
         self.assertEqual(len(d.find_elements(By.CSS_SELECTOR, "#result-list .recommended")), 1)

@@ -382,10 +382,12 @@ function showChosen() {
 
   const limits = $('limits');
   limits.textContent = '';
+  // Each limit as the limits window shows it: the limits stand out, the user's own value
+  // between them.
   for (const kind of ['mass', 'speed', 'cycles', 'drive'])
-    for (const line of (row.limits || {})[kind] || [])
-      limits.append(el('tr', {}, el('td', { textContent: line.description }), el('td', { textContent: line.symbol }),
-        el('td', { class: 'value', textContent: line.value }), el('td', { textContent: line.unit })));
+    for (const [k, line] of ((row.limits || {})[kind] || []).entries())
+      limits.append(el('tr', { class: (line.kind === 'value' ? 'own' : 'limit') + (k === 0 ? ' first' : '') }, el('td', { textContent: line.description }),
+        el('td', { textContent: line.symbol }), el('td', { class: 'value', textContent: line.value }), el('td', { textContent: line.unit })));
 
   const head = $('accessory-head');
   const body = $('accessories');
