@@ -9,11 +9,31 @@
 
 namespace bridge {
 
+namespace {
+
+// The letter that begins the designations of the Talix family.
+constexpr QChar kTalixFamilyLetter = u'G';
+
+} // namespace
+
+bool restoresAsTalix(const projectfile::Project& p) {
+    return p.Type.isEmpty() ? projectfile::groupCodeOfGruppe(p.Gruppe) == kTalix
+                            : p.Type.startsWith(kTalixFamilyLetter);
+}
+
+int restoredGroupCode(const projectfile::Project& p) {
+    const int code = projectfile::groupCodeOfGruppe(p.Gruppe);
+    if (p.NotStop != projectfile::kNotStopNo && !isClampingGroup(code) && code != kQuon &&
+        restoresAsTalix(p))
+        return kTalix;
+    return code;
+}
+
 ProjectCalculation projectCalculation(const projectfile::Project& p, const QString& currency,
                                       QChar separator) {
     ProjectCalculation c;
     c.caseId = projectfile::caseIdOf(p);
-    c.groupCode = projectfile::groupCodeOfGruppe(p.Gruppe);
+    c.groupCode = restoredGroupCode(p);
     const bool clamping = isClampingGroup(c.groupCode);
     const bool inertia = caseHasInertiaChoice(c.caseId) && p.jm == 0;
     const bool emergencyStop = p.NotStop != projectfile::kNotStopNo;

@@ -17,6 +17,13 @@ struct ProjectCalculation {
     EngineArguments arguments;
 };
 
+// Whether a project answers the emergency-stop chooser with the Talix dampers: its stored type
+// is a Talix type (or, without a stored type, its group is Talix).
+bool restoresAsTalix(const projectfile::Project& p);
+// The product group a project calculates in: its own, or Talix where it stores an emergency
+// stop the chooser answers with Talix (shock-absorber groups only).
+int restoredGroupCode(const projectfile::Project& p);
+
 // Builds the calculation of a read project (number texts with decimal `separator`). The sort
 // order is the first of its list, as in a new window.
 ProjectCalculation projectCalculation(const projectfile::Project& p, const QString& currency,

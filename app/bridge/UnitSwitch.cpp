@@ -3,12 +3,19 @@
 
 #include "Assign.hpp"
 #include "Units.hpp"
+#include "core/Translations.hpp"
 
 #include <QLocale>
 
 #include <cmath>
 
 namespace bridge {
+
+UnitSwitchTexts unitSwitchTexts() {
+    return {TranslateKey(u"fall2st6"), TranslateKey(u"c_AntriebskraftGesamt"),
+            TranslateKey(u"h_Klemmkraft"), TranslateKey(u"c_Fallhoehe"),
+            TranslateKey(u"fall5st6")};
+}
 
 namespace {
 

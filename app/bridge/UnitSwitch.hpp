@@ -24,6 +24,8 @@ struct UnitSwitchTexts {
     QString dropHeight;      // c_Fallhoehe
     QString driveTorque;     // fall5st6
 };
+// The texts of the current translation table.
+UnitSwitchTexts unitSwitchTexts();
 
 // Accepted range of the temperature edit.
 struct TemperatureRange {

@@ -109,3 +109,7 @@ bool installToolkitTranslations(const QString& countryCode) {
     installed = std::move(translator);
     return true;
 }
+
+QString namedMessage(const QString& name, const QString& text) {
+    return QStringLiteral("\"%1\": ").arg(name) + text;
+}

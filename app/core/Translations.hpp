@@ -67,6 +67,8 @@ class QLocale;
 QLocale countryLocale(const QString& countryCode);
 // A short date as the chosen country writes it (the status bars).
 QString countryDate(const QString& countryCode);
+// '"%s": ' + text, the form of every message that names a file, folder or type.
+QString namedMessage(const QString& name, const QString& text);
 // Loads the toolkit's translations (file, print and preview dialogs, standard buttons) for the
 // country's language, replacing the ones loaded before; English needs none. Returns whether
 // a translation was loaded.

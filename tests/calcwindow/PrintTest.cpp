@@ -5,7 +5,11 @@
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/Nutzung.hpp"
 #include "dialogs/StopCurves.hpp"
+#include "reports/ProjectReport.hpp"
 #include "reports/ReportRenderer.hpp"
+#include "reports/qr2page.hpp"
+#include "bridge/Assign.hpp"
+#include "core/ProjectFile.hpp"
 #include "dialogs/ReportPreview.hpp"
 #include "PdfText.hpp"
 #include "shell/MessageDialog.hpp"
@@ -298,6 +302,139 @@ private slots:
                 return kind == MsgKind::Confirmation ? mbYes : mbOK;
             });
         });
+    }
+
+    // The print of a stored project made without a window carries what the window that opens
+    // the project shows: its input rows, options, panel, list, note, guidance, accessories and
+    // stop, field for field and in every report kind (cases with the J/m choice, imperial units,
+    // an emergency stop answered with Talix, a single hit, a given stroke, a clamping group, a
+    // stored type the list no longer holds, a load nothing fits).
+    void printWithoutWindowMatchesTheWindow() {
+        struct Case {
+            const char* name;
+            const char* fall;   // [Fall]
+            const char* inputs; // [Eingabe] beside the units
+            const char* units;  // EinheitDaten, EinheitHub
+            int group;
+            int notStop;
+            const char* hub;
+            const char* type;
+            const char* more;   // further sections
+        };
+        const std::vector<Case> cases{
+            {"fits", "Bewegung=Horizontal\nMasse=ohne Antriebskraft",
+             "mmin=100\nJ/m=1\nvD=1\nx=500\nn=1\nTemperature=20", "0\n0", 0, 1, "Auto", "", ""},
+            {"nothing fits", "Bewegung=Horizontal\nMasse=ohne Antriebskraft",
+             "mmin=100000\nJ/m=1\nvD=5\nx=500\nn=1\nTemperature=20", "0\n0", 0, 1, "Auto", "", ""},
+            {"inertia", "Bewegung=Rotation\nMasse=schwenkend mit Antriebsmoment",
+             "mmin=5\nJ/m=0\nvD=1\nx=10\nn=1\nF=150\nT1=0,4\nT2=0,8\nTemperature=20", "0\n0", 0,
+             1, "Auto", "", ""},
+            {"imperial profile dampers", "Bewegung=Rotation\nMasse=schwenkend mit Antriebskraft",
+             "mmin=220\nJ/m=1\nvD=6,5\nx=10\nn=2\nF=67\nT1=11\nT2=15\nT3=30\nTemperature=70",
+             "1\n1", 4, 1, "Auto", "", ""},
+            {"emergency stop on Talix", "Bewegung=Horizontal\nMasse=ohne Antriebskraft",
+             "mmin=50\nJ/m=1\nvD=0,8\nx=1\nn=1\nTemperature=20", "0\n0", 0, 0, "Auto",
+             "G-TX-12", ""},
+            {"single hit", "Bewegung=Horizontal\nMasse=ohne Antriebskraft",
+             "mmin=500\nJ/m=1\nvD=1,5\nx=1\nn=1\nTemperature=20", "0\n0", 0, 2, "Auto", "", ""},
+            {"given stroke, soft contact", "Bewegung=Horizontal\nMasse=mit Antriebskraft",
+             "mmin=20\nJ/m=1\nvD=0,8\nx=600\nn=2\nF=30\nTemperature=20", "0\n0", 1, 1, "50",
+             "XYZ-gone", "[Umgebung]\nKuehl=1\nVA=1\n"},
+            {"rod brakes", "Bewegung=Horizontal\nMasse=ohne Antriebskraft",
+             "mmin=100\nJ/m=1\nvD=1\nx=10\nn=2\ntReaktion=30\nTemperature=20", "0\n0", 7, 1,
+             "Auto", "", ""},
+        };
+        for (const Case& c : cases) {
+            const QString path = m_dir.filePath(QStringLiteral("same.txt"));
+            {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                const QStringList units = QString::fromLatin1(c.units).split(u'\n');
+                f.write(QStringLiteral("[Fall]\n%1\n[Eingabe]\nEinheitDaten=%2\nEinheitHub=%3\n%4\n"
+                                       "[Vorgabe]\nGruppe=%5\nNotStop=%6\nHub=%7\n[Auswahl]\n"
+                                       "Type=%8\n%9")
+                            .arg(QString::fromUtf8(c.fall), units[0], units[1],
+                                 QString::fromUtf8(c.inputs))
+                            .arg(c.group)
+                            .arg(c.notStop)
+                            .arg(QString::fromLatin1(c.hub), QString::fromLatin1(c.type),
+                                 QString::fromLatin1(c.more))
+                            .toUtf8());
+            }
+            std::optional<ReportInput> shown, headless;
+            Thauptformular::setModalRunner([&](QDialog& d) {
+                auto& f = static_cast<Tberechform&>(d);
+                f.acceptConditionsOfUse();
+                f.runProjectRestore();
+                shown = f.reportInput();
+                // The settings the window's project set (customer data, unit systems) hold.
+                const projectfile::ReadResult read =
+                    projectfile::readProject(path, bridge::decimalSeparator());
+                const ProjectReport r = projectReport(read.project);
+                if (r.ok)
+                    headless = r.input;
+                return int(QDialog::Rejected);
+            });
+            m_main->openProjectFile(path);
+            Thauptformular::setModalRunner(nullptr);
+            QVERIFY2(shown && headless, c.name);
+            const ReportInput& a = *shown;
+            const ReportInput& b = *headless;
+            const auto same = [&](const QString& x, const QString& y, const char* what) {
+                QVERIFY2(x == y, qPrintable(QStringLiteral("%1, %2: \"%3\" against \"%4\"")
+                                                .arg(QString::fromLatin1(c.name),
+                                                     QString::fromLatin1(what), x, y)));
+            };
+            for (size_t i = 0; i < a.inputs.size(); ++i) {
+                same(a.inputs[i].description, b.inputs[i].description, "input description");
+                same(a.inputs[i].symbol, b.inputs[i].symbol, "input symbol");
+                same(a.inputs[i].value, b.inputs[i].value, "input value");
+                same(a.inputs[i].unit, b.inputs[i].unit, "input unit");
+                QCOMPARE(a.inputs[i].visible, b.inputs[i].visible);
+            }
+            for (size_t i = 0; i < a.results.size(); ++i) {
+                same(a.results[i].description, b.results[i].description, "panel description");
+                same(a.results[i].symbol, b.results[i].symbol, "panel symbol");
+                same(a.results[i].value, b.results[i].value, "panel value");
+                same(a.results[i].unit, b.results[i].unit, "panel unit");
+                QCOMPARE(a.results[i].visible, b.results[i].visible);
+            }
+            same(a.casePicture, b.casePicture, "case picture");
+            same(a.caseCaption, b.caseCaption, "case caption");
+            same(a.temperatureValue + a.temperatureUnit, b.temperatureValue + b.temperatureUnit,
+                 "temperature");
+            same(a.chosenEntry, b.chosenEntry, "chosen entry");
+            same(a.eyeCatcher, b.eyeCatcher, "note");
+            same(a.mmaxText, b.mmaxText, "m max");
+            same(a.margins, b.margins, "margins");
+            same(a.totalPrice, b.totalPrice, "total price");
+            same(a.payloadDeceleration, b.payloadDeceleration, "payload deceleration");
+            same(a.recommendedType + a.recommendedReason, b.recommendedType + b.recommendedReason,
+                 "recommendation");
+            same(a.stopPlots.lines.join(u'\n'), b.stopPlots.lines.join(u'\n'), "stop");
+            QCOMPARE(a.groupCode, b.groupCode);
+            QCOMPARE(a.noFit, b.noFit);
+            QCOMPARE(a.accessoriesOffered, b.accessoriesOffered);
+            QCOMPARE(a.emergencyStop, b.emergencyStop);
+            // Whatever else the prints carry: every field of every report kind.
+            for (ReportKind kind :
+                 {ReportKind::OfferSheet, ReportKind::TechnicalSheet, ReportKind::TwoPage}) {
+                const Report ra = buildReport(a, kind);
+                const Report rb = buildReport(b, kind);
+                QCOMPARE(ra.pages.size(), rb.pages.size());
+                for (size_t p = 0; p < ra.pages.size(); ++p) {
+                    QCOMPARE(ra.pages[p].fields.size(), rb.pages[p].fields.size());
+                    for (size_t i = 0; i < ra.pages[p].fields.size(); ++i) {
+                        const ReportField& x = ra.pages[p].fields[i];
+                        const ReportField& y = rb.pages[p].fields[i];
+                        same(x.name + u'=' + x.text + u' ' + x.file,
+                             y.name + u'=' + y.text + u' ' + y.file, "report field");
+                        QCOMPARE(x.visible, y.visible);
+                        QCOMPARE(x.rect, y.rect);
+                    }
+                }
+            }
+        }
     }
 
     // A stored project printed by the program without a window.

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "HeadlessPrint.hpp"
 
-#include "berechnungform.hpp"
 #include "bridge/Assign.hpp"
 #include "core/ProjectFile.hpp"
+#include "core/ShellSettings.hpp"
+#include "core/Translations.hpp"
+#include "reports/ProjectReport.hpp"
 #include "reports/ReportRenderer.hpp"
 #include "reports/qr2page.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/hpform.hpp"
-
-#include <QListWidget>
 
 #include <cstdio>
 
@@ -40,48 +40,48 @@ int runHeadlessPrint(const QStringList& args) {
             return mbYes;
         return mbOK;
     });
+    // The program's start-up (settings, libraries, the country's texts) without a window.
     Thauptformular main(nullptr, Thauptformular::StartFor::HeadlessPrint);
     if (main.terminationRequested())
         return 1;
-    // The window is never shown, so its first activation (country, language, captions) is run
-    // here; without it every caption of the report would be the missing-text mark.
     main.FormActivate();
-    int status = 1;
-    Thauptformular::setModalRunner([&](QDialog& d) {
-        auto* f = qobject_cast<Tberechform*>(&d);
-        if (!f)
-            return int(QDialog::Rejected);
-        // A stored project is printed as it was calculated: running it from the command line
-        // stands for having read the conditions of use.
-        f->acceptConditionsOfUse();
-        f->runProjectRestore();
-        auto* list = f->findChild<QListWidget*>(QStringLiteral("stdtypen"));
-        if (!list || list->count() == 0 || !list->isVisibleTo(f)) {
-            std::fprintf(stderr, "qelprog: the project gives no result to print\n");
-            return int(QDialog::Rejected);
-        }
-        const reports::ReportInput input = f->reportInput();
-        // A letterhead picture that cannot be read is left out, and said.
-        if (const QString problem = reports::letterheadPictureProblem(input); !problem.isEmpty())
-            std::fprintf(stderr, "qelprog: %s\n", qPrintable(problem));
-        const reports::Report report = reports::buildReport(input, kind);
-        if (reports::saveReportPdf(report, out))
-            status = 0;
-        else
-            std::fprintf(stderr, "qelprog: cannot write %s\n", qPrintable(out));
-        return int(QDialog::Rejected);
-    });
-    // A file that names no case opens nothing in the window; here that is said.
     const projectfile::ReadResult read = projectfile::readProject(project, bridge::decimalSeparator());
-    if (read.ok && projectfile::caseIdOf(read.project).isEmpty())
+    if (!read.ok) {
+        std::fprintf(stderr, "qelprog: %s\n",
+                     qPrintable(namedMessage(project, TranslateKey(u"ProjektNichtGelesen")) +
+                                QStringLiteral(" (") + read.error + u')'));
+        return 1;
+    }
+    // A file that names no case opens nothing in the window; here that is said.
+    if (projectfile::caseIdOf(read.project).isEmpty()) {
         std::fprintf(stderr,
                      "qelprog: \"%s\": no project file (it names no case: Bewegung \"%s\", "
                      "Masse \"%s\")\n",
                      qPrintable(project), qPrintable(read.project.Bewegung),
                      qPrintable(read.project.Masse));
-    else
-        main.openProjectFile(project);
-    Thauptformular::setModalRunner(nullptr);
+        return 1;
+    }
+    // The project's customer data and unit systems hold for the print, as in the window that
+    // opens it. A stored project is printed as it was calculated: running it from the command
+    // line stands for having read the conditions of use.
+    ShellSettings& s = shellSettings();
+    s.project = read.project.projectData;
+    s.DataUnit = read.project.DataUnit;
+    s.StrokeUnit = read.project.StrokeUnit;
+    const reports::ProjectReport print = reports::projectReport(read.project);
+    for (const QString& m : print.messages)
+        std::fprintf(stderr, "qelprog: %s\n", qPrintable(m));
+    if (!print.ok) {
+        std::fprintf(stderr, "qelprog: %s\n", qPrintable(print.problem));
+        return 1;
+    }
+    // A letterhead picture that cannot be read is left out, and said.
+    if (const QString problem = reports::letterheadPictureProblem(print.input); !problem.isEmpty())
+        std::fprintf(stderr, "qelprog: %s\n", qPrintable(problem));
+    const reports::Report report = reports::buildReport(print.input, kind);
+    const int status = reports::saveReportPdf(report, out) ? 0 : 1;
+    if (status != 0)
+        std::fprintf(stderr, "qelprog: cannot write %s\n", qPrintable(out));
     setMessageResponder(nullptr);
     return status;
 }

@@ -8,7 +8,8 @@
 
 // Whether the arguments ask for a headless print.
 bool isHeadlessPrint(const QStringList& args);
-// Opens the project as the main window does (its case, inputs and options), calculates it,
-// chooses its stored type and writes the report of `--kind` as a PDF file. Messages go to the
-// error output. Returns the exit status: 0 written, 1 failure, 2 bad arguments.
+// Reads the project, calculates it through the library by the calculation window's rules (no
+// window is built), chooses its stored type and writes the report of `--kind` as a PDF file.
+// Messages go to the error output. Returns the exit status: 0 written, 1 failure, 2 bad
+// arguments.
 int runHeadlessPrint(const QStringList& args);

@@ -3,6 +3,7 @@
 #include "berechnungform.hpp"
 #include "berechnungformLayout.hpp"
 
+#include "bridge/CalcView.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "core/IniFile.hpp"
 #include "core/LibraryBinder.hpp"
@@ -90,22 +91,23 @@ Tberechform::Tberechform(QWidget* parent) : QDialog(parent) {
 Tberechform::~Tberechform() = default;
 
 void Tberechform::EinstellungSprache() {
-    setWindowTitle(TranslateKey(u"c_berechform"));
+    const bridge::CalcCaptions captions = bridge::calcCaptions();
+    setWindowTitle(captions.windowTitle);
     setMenuTexts();
     setPrintTexts();
     setProjectTexts();
     m_gbUmgebung->setTitle(TranslateKey(u"c_Umgebung"));
     m_gbUmgebungtalix->setTitle(TranslateKey(u"c_Umgebung"));
     m_gbUmgebungKlemmelemente->setTitle(TranslateKey(u"c_Umgebung"));
-    m_cxKuehl->setText(TranslateKey(u"c_Kuehl"));
-    m_cxSchmutz->setText(TranslateKey(u"c_Schmutz"));
-    m_cxElektrisch->setText(TranslateKey(u"c_Elektrisch"));
-    m_cxDruckraumEinbau->setText(TranslateKey(u"c_Druckraumeinbau"));
+    m_cxKuehl->setText(captions.cooling);
+    m_cxSchmutz->setText(captions.dirt);
+    m_cxElektrisch->setText(captions.sensing);
+    m_cxDruckraumEinbau->setText(captions.pressureChamber);
     m_cxDruckraumEinbau->setToolTip(TranslateKey(u"c_Druckraumeinbau"));
-    m_cxEdelstahl->setText(TranslateKey(u"V4A Stainless Steel"));
-    m_cxmedientalix->setText(TranslateKey(u"c_cxmedientalix"));
-    m_stT->setText(TranslateKey(u"c_T"));
-    m_edTemperature->setToolTip(TranslateKey(u"c_Umgebungstemperatur"));
+    m_cxEdelstahl->setText(captions.stainless);
+    m_cxmedientalix->setText(captions.media);
+    m_stT->setText(captions.temperatureLabel);
+    m_edTemperature->setToolTip(captions.temperatureHint);
     m_stGradC->setText(m_stGradC->text().isEmpty() ? TranslateKey(u"c_GradC") : m_stGradC->text());
     m_berechbtn->setText(TranslateKey(u"c_Start"));
     m_berechbtn->setToolTip(TranslateKey(u"h_KlickBerechnung"));
@@ -115,12 +117,12 @@ void Tberechform::EinstellungSprache() {
     // clamping inputs
     m_stKlemmkraft->setText(TranslateKey(u"h_Klemmkraft"));
     m_cbKlemmkraft->setToolTip(TranslateKey(u"h_Klemmkraft"));
-    m_stReaktion->setText(TranslateKey(u"c_tReaktion"));
-    m_stdReaktion->setText(TranslateKey(u"c_Abbremszeit2"));
-    m_ste11->setToolTip(TranslateKey(u"h_Reaktionszeit"));
-    m_rbBetriebsart1->setText(TranslateKey(u"c_trocken"));
-    m_rbBetriebsart2->setText(TranslateKey(u"c_geoelt"));
-    m_gbBetriebsdruck->setToolTip(TranslateKey(u"h_Betriebsdruck"));
+    m_stReaktion->setText(captions.reactionLabel);
+    m_stdReaktion->setText(captions.reactionUnit);
+    m_ste11->setToolTip(captions.reactionHint);
+    m_rbBetriebsart1->setText(captions.modeDry);
+    m_rbBetriebsart2->setText(captions.modeOiled);
+    m_gbBetriebsdruck->setToolTip(captions.pressureHint);
 
     // emergency stop
     m_cbNotStop->setTitle(TranslateKey(u"c_NotStop"));
@@ -146,8 +148,8 @@ void Tberechform::EinstellungSprache() {
     m_stHubmm->setText(TranslateKey(u"fall5std7"));
 
     // results
-    m_typencaption->setText(TranslateKey(u"c_QelType"));
-    m_stErgebnisse->setText(TranslateKey(u"c_Ergebnisse"));
+    m_typencaption->setText(captions.listCaption);
+    m_stErgebnisse->setText(captions.resultsHeading);
     m_hauptimage->setToolTip(TranslateKey(u"h_KlickBerechnung"));
     m_stStart->setText(TranslateKey(u"c_Start"));
     m_stStart->setToolTip(TranslateKey(u"h_KlickBerechnung"));

@@ -12,6 +12,7 @@
 
 #include "bridge/Accessories.hpp"
 #include "bridge/Assign.hpp"
+#include "bridge/InputRows.hpp"
 #include "bridge/Limits.hpp"
 #include "bridge/NoFit.hpp"
 #include "bridge/Results.hpp"
@@ -212,7 +213,11 @@ private:
     void buildInputs();
     void buildOptions();
     void buildClampingInputs();
-    void applyRows(const CaseRows& rows);
+    // The labels of the ten input rows as shown, and shown anew.
+    bridge::InputRowLabels shownRows() const;
+    void showRows(const bridge::InputRowLabels& rows);
+    // Labels the rows for the case.
+    void applyRows();
     void clearEnvironmentOptions();
     void applyInertiaChoiceUnits();
     bool filterKey(QLineEdit* edit, QKeyEvent* event);

@@ -4,6 +4,7 @@
 // name.
 #include "berechnungform.hpp"
 
+#include "bridge/CalcView.hpp"
 #include "bridge/Documents.hpp"
 #include "dialogs/Accessories.hpp"
 #include "shell/InformationWindow.hpp"
@@ -33,18 +34,8 @@ void Tberechform::setQelaccessories() {
     QStringList entries;
     for (int i = 0; i < m_stdtypen->count(); ++i)
         entries << m_stdtypen->item(i)->text();
-    const bridge::AccessoryTexts texts = bridge::AccessoryTexts::current();
-    const bool specialType = !entries.isEmpty() && entries.front() == texts.specialType;
-    const bridge::AccessoryAnswer answer =
-        specialType ? bridge::AccessoryAnswer{}
-                    : bridge::fetchAccessories(qellib().api(), shellSettings().currency,
-                                               static_cast<int>(entries.size()));
-    const ProductInfoLists& lists = productInfoLists();
-    const int article = m_chosenArticleIndex;
-    const bool imperial = m_dataUnit == 2;
-    bridge::accessoryLists().prepare(answer, entries, texts, [&](const QString& key) {
-        return bridge::accessoryDescription(key, lists, article, imperial);
-    });
+    bridge::prepareAccessoryLists(qellib().api(), shellSettings().currency, entries,
+                                  m_chosenArticleIndex, m_dataUnit == 2);
     TfrmAccessories::instance(this).rebuild();
 }
 

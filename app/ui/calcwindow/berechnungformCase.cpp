@@ -109,7 +109,7 @@ bool Tberechform::setupForCase(const CaseSetup& setup) {
     m_miTechnicalData->setChecked(false);
     m_einsatzfall->setText(setup.caption);
 
-    applyRows(caseRows(m_caseId));
+    applyRows();
     const QString base = setup.caseInfo.picture.left(setup.caseInfo.picture.size() - 4);
     const bool loaded = Update_Case_Picture(base);
     placeUprightPicture(m_caseId);

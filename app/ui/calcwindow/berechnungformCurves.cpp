@@ -5,6 +5,8 @@
 // rules of bridge/StopView, the page from reports/StopPage: the window only connects them.
 #include "berechnungform.hpp"
 
+#include "bridge/CalcView.hpp"
+
 #include "ResultCsv.hpp"
 #include "core/LibraryBinder.hpp"
 #include "core/ShellSettings.hpp"
@@ -91,14 +93,11 @@ void Tberechform::setCurvesEnabled(bool on) {
 std::vector<bridge::StopEntry> Tberechform::stopEntries(const QList<int>& rows) const {
     std::vector<bridge::StopEntry> entries;
     for (int row : rows) {
-        bridge::StopEntry e;
-        e.designation = row >= 1 && row <= m_stdtypen->count() ? m_stdtypen->item(row - 1)->text()
-                                                               : m_results.row(std::clamp(row, 1, bridge::kResultRows)).designation;
-        if (qellib().isBound())
-            e.stop = qelresults::askStop(qellib().api(), row);
-        else
-            e.stop.problem = "the calculation library is not bound";
-        entries.push_back(std::move(e));
+        entries.push_back(bridge::stopEntryOf(
+            row >= 1 && row <= m_stdtypen->count()
+                ? m_stdtypen->item(row - 1)->text()
+                : m_results.row(std::clamp(row, 1, bridge::kResultRows)).designation,
+            row));
     }
     return entries;
 }

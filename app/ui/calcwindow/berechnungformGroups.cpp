@@ -293,30 +293,10 @@ void Tberechform::setSortOrderHint() {
 void Tberechform::setRow4Description() {
     if (m_cbsinglehit->isVisible() && m_cbsinglehit->isChecked())
         return;
-    QString text;
-    if (emergencyStop())
-        text = TranslateKey(u"c_NotStop");
-    else if (isPositioningGroup(m_group))
-        text = TranslateKey(u"c_KlemmzyklenProStunde");
-    else if (isBrakeGroup(m_group))
-        text = TranslateKey(u"c_BremszyklenProStunde");
-    else
-        text = TranslateKey(u"fall1st4");
-    m_rows[3].st->setText(text);
+    m_rows[3].st->setText(bridge::row4Description(emergencyStop(), m_group));
 }
 
-void Tberechform::setRow5Description() {
-    QString text;
-    if (m_group == kTalix)
-        text = TranslateKey(u"fall1st5TALIX");
-    else if (isClampingGroup(m_group))
-        text = TranslateKey(u"c_AnzahlKlemmelemente");
-    else if (m_group == kQuon)
-        text = TranslateKey(u"c_AnzahlQuon");
-    else
-        text = TranslateKey(u"fall1st5");
-    m_rows[4].st->setText(text);
-}
+void Tberechform::setRow5Description() { m_rows[4].st->setText(bridge::row5Description(m_group)); }
 
 // ---------------------------------------------------------------- stroke
 
@@ -375,7 +355,7 @@ bool Tberechform::chooseTalixForEmergencyStop() {
     if (talix) {
         m_group = kTalix;
         m_actTalix->setChecked(true);
-        m_rows[4].st->setText(TranslateKey(u"fall1st5TALIX"));
+        m_rows[4].st->setText(row5Description(kTalix));
         showTalixPicture();
         return true;
     }
@@ -386,7 +366,7 @@ bool Tberechform::chooseTalixForEmergencyStop() {
         m_actEmpfehlung->setChecked(true);
     }
     m_typenButton->setEnabled(true);
-    m_rows[4].st->setText(TranslateKey(u"fall1st5"));
+    m_rows[4].st->setText(row5Description(kEmpfehlung));
     showAbsorberPicture();
     return false;
 }

@@ -272,23 +272,33 @@ void Tberechform::buildClampingInputs() {
     m_gbUmgebungKlemmelemente->hide();
 }
 
-void Tberechform::applyRows(const CaseRows& rows) {
-    for (int i = 0; i < kInputRows; ++i) {
-        const RowSpec& spec = rows[static_cast<size_t>(i)];
-        InputRow& r = m_rows[static_cast<size_t>(i)];
-        r.setVisible(spec.visible);
-        if (!spec.visible)
-            continue;
-        QStringList symbol;
-        for (const QString& key : spec.symbolKeys)
-            symbol << TranslateKey(key);
-        r.st->setText(spec.descriptionKey.isEmpty() ? QString() : TranslateKey(spec.descriptionKey));
-        r.stf->setText(symbol.join(u' '));
-        r.std_->setText(TranslateKey(spec.unitKey));
+bridge::InputRowLabels Tberechform::shownRows() const {
+    bridge::InputRowLabels out;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const InputRow& r = m_rows[i];
+        out[i] = {r.st->text(), r.stf->text(), r.std_->text(), r.ste->isVisibleTo(m_inputPanel)};
+    }
+    return out;
+}
+
+void Tberechform::showRows(const bridge::InputRowLabels& rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bridge::InputRowLabel& l = rows[i];
+        InputRow& r = m_rows[i];
+        r.st->setText(l.description);
+        r.stf->setText(l.symbol);
+        r.std_->setText(l.unit);
+        r.setVisible(l.visible);
         // The m max row shares the description of row 1.
-        if (spec.descriptionKey.isEmpty())
+        if (l.description.isEmpty())
             r.st->hide();
     }
+}
+
+void Tberechform::applyRows() {
+    bridge::InputRowLabels rows = shownRows();
+    bridge::applyCaseRows(rows, m_caseId);
+    showRows(rows);
 }
 
 void Tberechform::clearEnvironmentOptions() {
@@ -297,17 +307,12 @@ void Tberechform::clearEnvironmentOptions() {
 }
 
 void Tberechform::applyInertiaChoiceUnits() {
-    using units::TextCategory;
     setInertiaChoiceTexts();
     if (!m_rgjv->isVisibleTo(this))
         return;
-    const bool mass = m_jm != 0;
-    const QString& massUnit = units::UnitText(TextCategory::Mass, m_dataUnit);
-    const QString& inertiaUnit = units::UnitText(TextCategory::MomentOfInertia, m_dataUnit);
-    m_rows[0].std_->setText(mass ? massUnit : inertiaUnit);
-    m_rows[1].std_->setText(mass ? massUnit : inertiaUnit);
-    m_rows[2].std_->setText(mass ? units::UnitText(TextCategory::Speed, m_dataUnit)
-                                 : units::UnitText(TextCategory::AngularSpeed, m_dataUnit));
+    bridge::InputRowLabels rows = shownRows();
+    bridge::applyInertiaChoiceUnits(rows, m_jm != 0, m_dataUnit);
+    showRows(rows);
 }
 
 void Tberechform::setInertiaChoiceTexts() {
@@ -458,33 +463,12 @@ void Tberechform::rgjvClick() {
 }
 
 void Tberechform::applyInertiaChoice() {
-    using units::TextCategory;
     const bool mass = m_rgjvMass->isChecked();
     m_jm = mass ? 1 : 0;
     m_momentOfInertia = !mass;
-    const QString massUnit = units::UnitText(TextCategory::Mass, m_dataUnit);
-    const QString inertiaUnit = units::UnitText(TextCategory::MomentOfInertia, m_dataUnit);
-    if (mass) {
-        m_rows[0].st->setText(TranslateKey(u"fall1st1"));
-        m_rows[0].stf->setText(TranslateKey(u"fall1stf1") + u' ' + TranslateKey(u"c_min"));
-        m_rows[1].stf->setText(TranslateKey(u"fall1stf1") + u' ' + TranslateKey(u"c_max"));
-        m_rows[2].st->setText(TranslateKey(u"fall1st3"));
-        m_rows[2].stf->setText(TranslateKey(u"fall1stf3"));
-        m_rows[2].std_->setText(units::UnitText(TextCategory::Speed, m_dataUnit));
-        m_rows[7].setVisible(true);
-        if (m_caseId == u"9")
-            m_rows[8].setVisible(true);
-    } else {
-        m_rows[0].st->setText(TranslateKey(u"fall1st1j"));
-        m_rows[0].stf->setText(TranslateKey(u"fall1stf1j") + u' ' + TranslateKey(u"c_min"));
-        m_rows[1].stf->setText(TranslateKey(u"fall1stf1j") + u' ' + TranslateKey(u"c_max"));
-        m_rows[2].st->setText(TranslateKey(u"fall1st3j"));
-        m_rows[2].stf->setText(TranslateKey(u"fall1stf3j"));
-        m_rows[2].std_->setText(units::UnitText(TextCategory::AngularSpeed, m_dataUnit));
-        m_rows[m_caseId == u"9" ? 8 : 7].setVisible(false);
-    }
-    m_rows[0].std_->setText(mass ? massUnit : inertiaUnit);
-    m_rows[1].std_->setText(mass ? massUnit : inertiaUnit);
+    bridge::InputRowLabels rows = shownRows();
+    bridge::applyInertiaChoice(rows, mass, m_caseId, m_dataUnit);
+    showRows(rows);
     m_stmmax->setText(m_rows[1].stf->text());
 }
 

@@ -7,6 +7,7 @@
 #include "bridge/EngineCall.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "dialogs/ReportPreview.hpp"
+#include "reports/ProjectReport.hpp"
 #include "reports/qr2page.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProgramFolder.hpp"
@@ -175,107 +176,35 @@ reports::ReportInput Tberechform::reportInput() const {
     }
     in.angleValueShown = m_panel[11].value->isVisibleTo(m_ergebnispanel);
     in.listCaption = m_typencaption->text();
-    if (m_stdtypen->count() > 0) {
-        in.firstEntry = m_stdtypen->item(0)->text();
-        const int chosen = std::clamp(m_chosenRow, 1, m_stdtypen->count());
-        in.chosenEntry = m_stdtypen->item(chosen - 1)->text();
-        in.stopPlots = bridge::buildStopPlots(stopEntries({chosen}), m_dataUnit,
-                                              countryLocale(shellSettings().CountryCode));
-        const bridge::ResultRow& row = m_results.row(chosen);
-        in.productPicture = row.picture;
-        in.utilisation = row.util;
-        in.utilisationHour = row.utilHour;
-    }
     in.hourUtilisationShown = m_panel[5].description->isVisibleTo(m_ergebnispanel);
-    // Nothing fits: the chosen entry is the special type. The figures of the load that need no
-    // product print, the others read "–"; utilisations and gauges need a product.
-    in.noFit = !in.chosenEntry.isEmpty() && in.chosenEntry == TranslateKey(u"sondertype");
-    if (in.noFit) {
-        std::array<QString, bridge::kPanelRows> figures;
-        if (m_loadFiguresSet) {
-            figures = loadFigureTexts();
-        } else {
-            // A chosen stroke: the panel shows the load at that stroke; else nothing is known.
-            const bool shown = m_ergebnispanel->isVisibleTo(this);
-            for (int i = 0; i < bridge::kPanelRows; ++i)
-                figures[static_cast<size_t>(i)] =
-                    shown ? in.results[static_cast<size_t>(i)].value : QStringLiteral("–");
-        }
-        for (int i : {3, 5})
-            figures[static_cast<size_t>(i)] = QStringLiteral("–");
-        for (int i = 0; i < bridge::kPanelRows; ++i)
-            in.results[static_cast<size_t>(i)].value = figures[static_cast<size_t>(i)];
-    }
     in.eyeCatcher = m_lblEyeCatcher->text();
     in.infoPrint = m_actnInfoDruck->isChecked();
-    in.ownTypeShown = shellSettings().ownTypesShown && m_Steigenetypen->isVisibleTo(this) &&
-                      !m_Steigenetypen->text().isEmpty();
-    in.ownType = m_Steigenetypen->text();
-    const IniFile ini = settings::openQelberec();
-    if (in.ownTypeShown)
-        in.ownTypeNotes = settings::readOwnType(ini, in.chosenEntry).notes;
-    in.imperial = m_dataUnit == 2;
 
-    in.offerTable = shellSettings().offerTable;
-    in.currency = shellSettings().currency;
-    if (m_chosenRow >= 1 && m_chosenRow <= bridge::kResultRows)
-        in.price = m_results.row(m_chosenRow).price;
-    in.quantity = std::max(1, bridge::roundHalfEven(m_assign.value(5)));
-    if (!in.noFit && m_chosenRow >= 1) {
-        // The sizing guidance as the window shows it.
-        const QChar sep = bridge::decimalSeparator();
-        const int recommended = m_sizing.recommendedRow;
-        if (recommended >= 1 && recommended <= m_stdtypen->count()) {
-            in.recommendedType = m_stdtypen->item(recommended - 1)->text();
-            in.recommendedReason = bridge::recommendationReason(m_sizing, recommended, sep);
-        }
-        in.totalPrice = bridge::totalPriceText(m_sizing, m_chosenRow, in.currency, sep);
-        in.totalPriceIncludes = bridge::totalPriceHint(m_sizing, m_chosenRow, in.currency, sep);
-        in.margins = m_lblSizing->text();
-        // The payload's deceleration wherever the panel shows a deceleration (row 10).
-        if (const qelresults::RowGuidance* g = bridge::sizingRow(m_sizing, m_chosenRow);
-            g && m_panel[9].value->isVisibleTo(m_ergebnispanel) &&
-            !m_panel[9].description->text().isEmpty())
-            in.payloadDeceleration =
-                bridge::payloadDecelerationText(g->decelPayload, m_dataUnit, sep);
-    }
-    in.accessoriesOffered = m_actZubehoer->isEnabled();
-    in.accessories = chosenRowAccessories();
-    in.products = &productInfoLists();
-    in.project = shellSettings().project;
-    reports::readLetterheadSettings(in, ini, shellSettings().individualLetterhead,
-                                    programFolder());
-    // The date in the form of the country's language.
-    in.locale = countryLocale(shellSettings().CountryCode);
-    in.pictureFolder = shellSettings().PictureFolder.isEmpty()
-                           ? inProgramFolder(QStringLiteral("pictures")) + u'/'
-                           : shellSettings().PictureFolder;
+    reports::ReportFacts f;
+    f.dataUnit = m_dataUnit;
+    f.results = &m_results;
+    for (int i = 0; i < m_stdtypen->count(); ++i)
+        f.entries << m_stdtypen->item(i)->text();
+    f.chosenRow = m_chosenRow;
+    f.sizing = &m_sizing;
+    f.absorbers = m_assign.value(5);
+    f.decelerationShown = m_panel[9].value->isVisibleTo(m_ergebnispanel) &&
+                          !m_panel[9].description->text().isEmpty();
+    f.panelShown = m_ergebnispanel->isVisibleTo(this);
+    f.margins = m_lblSizing->text();
+    f.ownTypeShown = shellSettings().ownTypesShown && m_Steigenetypen->isVisibleTo(this) &&
+                     !m_Steigenetypen->text().isEmpty();
+    f.ownType = m_Steigenetypen->text();
+    f.accessoriesOffered = m_actZubehoer->isEnabled();
+    f.accessories = chosenRowAccessories();
+    if (m_loadFiguresSet)
+        f.loadFigures = loadFigureTexts();
+    reports::fillReportFacts(in, f);
     return in;
 }
 
 std::array<QString, bridge::kPanelRows> Tberechform::loadFigureTexts() const {
-    // The panel's own formatting (units, decimals) of the figures as a given-stroke row.
-    bridge::ResultTable table;
-    table.row(1) = m_loadFigures;
-    const auto known = [](double v) { return bridge::figureKnown(v) ? v : 0.0; };
-    bridge::ResultRow& r = table.row(1);
-    for (double* v : {&r.W1, &r.W2, &r.W3, &r.util, &r.W4, &r.utilHour, &r.impactSpeed,
-                      &r.effectiveMass, &r.supportForce, &r.decelTime, &r.deceleration, &r.angle})
-        *v = known(*v);
-    bridge::ChosenRowInput in = chosenRowInput();
-    in.table = &table;
-    in.chosenRow = 1;
-    in.fixedStroke = true;
-    const bridge::ChosenRowDisplay d = bridge::showChosenRow(table, in);
-    const bridge::ResultRow& f = m_loadFigures;
-    // Panel rows 1 to 12 and the figure each shows.
-    const std::array<double, bridge::kPanelRows> figure{
-        f.W1, f.W2, f.W3, f.util, f.W4, f.utilHour, f.effectiveMass, f.supportForce,
-        f.decelTime, f.deceleration, f.impactSpeed, f.angle};
-    std::array<QString, bridge::kPanelRows> out;
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = bridge::figureKnown(figure[i]) && d.values[i] ? *d.values[i] : QStringLiteral("–");
-    return out;
+    return bridge::loadFigureTexts(m_loadFigures, chosenRowInput());
 }
 
 std::vector<reports::ReportAccessory> Tberechform::chosenRowAccessories() const {

@@ -3,7 +3,9 @@
 // choice of the stored type after the calculation that a restore starts.
 #include "berechnungform.hpp"
 
+#include "bridge/CalcView.hpp"
 #include "bridge/ProductGroup.hpp"
+#include "bridge/ProjectArguments.hpp"
 #include "bridge/Units.hpp"
 #include "core/IniFile.hpp"
 #include "core/Settings.hpp"
@@ -24,13 +26,6 @@
 #include <QSpinBox>
 
 using namespace bridge;
-
-namespace {
-
-// The letter that begins the designations of the Talix family.
-constexpr QChar kTalixFamilyLetter = u'G';
-
-} // namespace
 
 // ---------------------------------------------------------------- saving
 
@@ -162,7 +157,7 @@ void Tberechform::takeOverProject(const projectfile::Project& p) {
     // 8: the emergency stop; the chooser is answered by the stored type (or group).
     m_savedType = p.Type;
     m_savedAccessories = p.accessories;
-    m_restoreTalix = p.Type.isEmpty() ? code == kTalix : p.Type.startsWith(kTalixFamilyLetter);
+    m_restoreTalix = bridge::restoresAsTalix(p);
     m_projectRestore = true;
     if (p.NotStop != projectfile::kNotStopNo) {
         m_rbNotStoppJa->setChecked(true);
@@ -192,10 +187,10 @@ void Tberechform::chooseSavedType() {
     // Runs at the end of every calculation while a project is being restored.
     const bool visible = m_stdtypen->isVisibleTo(this);
     if (m_stdtypen->currentRow() >= 0 || (visible && m_stdtypen->count() > 0)) {
-        int found = -1;
+        QStringList entries;
         for (int i = 0; i < m_stdtypen->count(); ++i)
-            if (m_stdtypen->item(i)->text() == m_savedType)
-                found = i;
+            entries << m_stdtypen->item(i)->text();
+        int found = bridge::savedTypeEntry(entries, m_savedType);
         if (found < 0) {
             // A project saved before any result was chosen has no type to miss.
             if (!m_savedType.isEmpty())

@@ -5,6 +5,7 @@
 #include "berechnungformLayout.hpp"
 
 #include "ResultListDelegate.hpp"
+#include "bridge/CalcView.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Units.hpp"
 #include "shell/AppStyle.hpp"
@@ -275,7 +276,7 @@ void Tberechform::buttonaus() {
 }
 
 void Tberechform::AusblendenBeiNotStopp(bool nein) {
-    m_rows[3].std_->setText(nein ? TranslateKey(u"fall1std4") : QStringLiteral("-"));
+    m_rows[3].std_->setText(bridge::row4Unit(!nein));
     m_panel[5].setVisible(nein && !isTalixOrQuon(m_group));
     m_panel[4].setVisible(nein || isTalixOrQuon(m_group) || isClampingGroup(m_group));
 }
@@ -340,7 +341,7 @@ void Tberechform::buttonan() {
         m_stdtypen->count() > 0 && m_stdtypen->item(0)->text() == TranslateKey(u"sondertype");
     const QString c = caseFromCaption();
     const bool crane = c == u"19" || c == u"20" || c == u"21" || c == u"22";
-    if (special || m_group == kTalix) {
+    if (!bridge::accessoriesOffered(special, m_group)) {
         m_actZubehoer->setEnabled(false);
     } else {
         m_actZubehoer->setEnabled(true);
@@ -436,8 +437,7 @@ void Tberechform::ShowChosenRow() {
                               ? bridge::noFitText(m_noFit, m_dataUnit, decimalSeparator())
                               : QString();
     if (!noFit.isEmpty()) {
-        const QString notes = d.eyeCatcherText.trimmed();
-        m_lblEyeCatcher->setText(notes.isEmpty() ? noFit : noFit + u'\n' + notes);
+        m_lblEyeCatcher->setText(bridge::eyeCatcherText(d.eyeCatcherText, noFit));
         m_lblEyeCatcher->show();
         m_ergebnispanel->setVisible(in.fixedStroke);
     }

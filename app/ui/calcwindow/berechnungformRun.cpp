@@ -3,6 +3,7 @@
 #include "berechnungform.hpp"
 
 #include "bridge/CalcArguments.hpp"
+#include "bridge/CalcView.hpp"
 #include "bridge/EngineCall.hpp"
 #include "bridge/ProductGroup.hpp"
 #include "bridge/UnitSwitch.hpp"
@@ -138,12 +139,12 @@ bool Tberechform::runEngine() {
     api.Qeloldnew(m_miAlteTypen->isChecked() ? 1 : 0);
     a.orderId = SortIndex();
 
-    bridge::ResultTable answer;
-    const bridge::EngineAnswer engine = runCalculation(api, a, m_dataUnit, answer);
+    bridge::CalcOutcome outcome = bridge::calculateShown(api, a, m_dataUnit);
+    const bridge::EngineAnswer& engine = outcome.engine;
     if (engine.failed()) {
         // A failure of the library (a catalogue that cannot be read, an error code) or an
         // argument no calculation takes is said as such; no rows and no offer are shown.
-        m_results = answer;
+        m_results = outcome.table;
         m_noFit = {};
         m_sizing = {};
         m_stdtypen->clear();
@@ -153,14 +154,11 @@ bool Tberechform::runEngine() {
                     mbOK);
         return false;
     }
-    // The guidance first: the calls below calculate again.
-    m_sizing = bridge::askSizing(api, engine.count);
-    m_noFit = bridge::askNoFit(api);
+    m_sizing = outcome.sizing;
+    m_noFit = outcome.noFit;
     // A load nothing fits: the prints show what is known of it without a product.
-    const QString first = answer.row(1).designation;
-    m_loadFiguresSet = (first == u"-" || first == TranslateKey(u"sondertype")) && a.stroke == 0;
-    m_loadFigures = m_loadFiguresSet ? bridge::knownLoadFigures(api, a, m_dataUnit)
-                                     : bridge::ResultRow{};
+    m_loadFiguresSet = outcome.loadFiguresSet;
+    m_loadFigures = outcome.loadFigures;
 
     if (m_environmentConfirmationPending) {
         const QString text = TranslateKey(u"c_UmgebungBestaetigen1") + QStringLiteral("\n\n") +
@@ -170,6 +168,6 @@ bool Tberechform::runEngine() {
         if (showMessage(text, MsgKind::Confirmation, mbYes | mbNo) == mbYes)
             m_environmentConfirmationPending = false;
     }
-    m_results = answer;
+    m_results = outcome.table;
     return true;
 }

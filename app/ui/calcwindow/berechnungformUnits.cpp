@@ -21,12 +21,6 @@ using namespace bridge;
 
 namespace {
 
-UnitSwitchTexts switchTexts() {
-    return {TranslateKey(u"fall2st6"), TranslateKey(u"c_AntriebskraftGesamt"),
-            TranslateKey(u"h_Klemmkraft"), TranslateKey(u"c_Fallhoehe"),
-            TranslateKey(u"fall5st6")};
-}
-
 // The user's choice of unit systems is kept for the next start.
 void rememberUnitSystems() {
     IniFile ini = settings::openSettingsIni();
@@ -36,7 +30,7 @@ void rememberUnitSystems() {
 } // namespace
 
 void Tberechform::SwitchAllInputUnits(bool convert) {
-    const UnitSwitchTexts texts = switchTexts();
+    const UnitSwitchTexts texts = unitSwitchTexts();
     const QChar separator = decimalSeparator();
     // Called once the window's unit system has changed: the edits show the other one.
     const int from = m_dataUnit == units::kImperial ? units::kMetric : units::kImperial;
@@ -83,7 +77,7 @@ void Tberechform::setInchStrokes(bool inches) {
         return;
     m_strokeUnit = unit;
     m_stHubmm->setText(
-        SwitchUnits(false, QString(), m_stHubmm->text(), QString(), switchTexts(), u'.').unit);
+        SwitchUnits(false, QString(), m_stHubmm->text(), QString(), unitSwitchTexts(), u'.').unit);
     if (m_hubbox->currentText() != m_hubbox->itemText(0) && m_hubbox->count() > 0) {
         m_hubbox->setCurrentIndex(0);
         resetResultList();

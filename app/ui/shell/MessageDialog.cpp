@@ -41,9 +41,6 @@ constexpr ButtonInfo kButtons[] = {
 
 void setMessageResponder(MessageResponder r) { responder() = std::move(r); }
 
-QString namedMessage(const QString& name, const QString& text) {
-    return QStringLiteral("\"%1\": ").arg(name) + text;
-}
 
 namespace {
 

@@ -2,6 +2,8 @@
 // The program's one message box.
 #pragma once
 
+#include "core/Translations.hpp" // namedMessage
+
 #include <QString>
 
 #include <functional>
@@ -26,9 +28,6 @@ MsgButton showMessage(const QString& text, MsgKind kind, MsgButtons buttons);
 // A question whose two buttons say what they do ("Leave the notes out", "Print the notes");
 // answers mbYes for the first, mbNo for the second or a close.
 MsgButton askQuestion(const QString& text, const QString& yesLabel, const QString& noLabel);
-
-// '"%s": ' + text, the form of every message that names a file or folder.
-QString namedMessage(const QString& name, const QString& text);
 
 // Tests answer message boxes without showing them: while a responder is set, ShowMessageDialog
 // passes text, kind and buttons to it and returns its answer.
