@@ -98,19 +98,29 @@ function applyTexts() {
   fillProjectData(keep);
 }
 
+function fetchTexts(code) {
+  return api('/api/texts?country=' + encodeURIComponent(code) + '&keys=' + TEXT_KEYS.map(encodeURIComponent).join(',')).then((r) => r.json());
+}
+
 async function loadCountries() {
+  const saved = localStorage.getItem('qel.country');
+  const byLanguage = { de: 'Germany', fr: 'France', 'en-US': 'USA' }[navigator.language] || 'UK';
+  // The texts and cases of the likely country are asked beside the country list (in the
+  // country's own units, which the server knows): one round trip less before the page can be
+  // used. A guess the list does not confirm is dropped.
+  const likely = saved || byLanguage;
+  const early = Promise.all([fetchTexts(likely),
+    api('/api/cases?country=' + encodeURIComponent(likely)).then((r) => r.json())]).catch(() => null);
   const j = await (await api('/api/countries')).json();
   const select = $('country');
   for (const c of j.countries) select.append(el('option', { value: c.code, textContent: c.name }));
-  const saved = localStorage.getItem('qel.country');
-  const byLanguage = { de: 'Germany', fr: 'France', 'en-US': 'USA' }[navigator.language] || 'UK';
   const pick = j.countries.find((c) => c.code === saved) || j.countries.find((c) => c.code === byLanguage) || j.countries[0];
   select.value = pick.code;
   state.countries = j.countries;
-  await setCountry(pick.code, true);
+  await setCountry(pick.code, true, pick.code === likely ? await early : null);
 }
 
-async function setCountry(code, first) {
+async function setCountry(code, first, prefetched) {
   state.country = code;
   localStorage.setItem('qel.country', code);
   const c = state.countries.find((x) => x.code === code);
@@ -123,9 +133,7 @@ async function setCountry(code, first) {
   for (const e of decimalFields()) e.value = e.value.replace(/[.,]/g, state.separator);
   $('units').value = String(state.units);
   // Texts and cases in parallel: one round trip less before the page can be used.
-  const [texts, cases] = await Promise.all([
-    api('/api/texts?country=' + encodeURIComponent(code) + '&keys=' + TEXT_KEYS.map(encodeURIComponent).join(',')).then((r) => r.json()),
-    fetchCases()]);
+  const [texts, cases] = prefetched || await Promise.all([fetchTexts(code), fetchCases()]);
   state.texts = texts.texts;
   applyTexts();
   await loadCases(cases);
@@ -189,7 +197,7 @@ function renderCaseButtons() {
   box.textContent = '';
   for (const c of state.cases.groups[state.caseGroup].cases) {
     const b = el('button', { type: 'button', 'aria-pressed': String(c.id === state.caseId) },
-      el('img', { src: c.picture, alt: '', loading: 'lazy', width: 120, height: 70 }), c.caption);
+      el('img', { src: c.picture, alt: '', width: 120, height: 70 }), c.caption);
     b.dataset.case = c.id;
     b.addEventListener('click', () => { state.caseId = c.id; state.result = null; showCase(); renderCaseButtons(); $('input-rows').querySelector('input')?.focus(); });
     box.append(b);
@@ -671,4 +679,6 @@ function wire() {
 }
 
 wire();
-loadCountries().catch((e) => status(e.message));
+// "qel-usable": countries, texts, cases and the input rows are there (the cold-load measurement
+// reads it from the page's performance timeline).
+loadCountries().then(() => performance.mark('qel-usable')).catch((e) => status(e.message));
