@@ -8,6 +8,9 @@ import sys
 import time
 
 
+# A sanitized build answers several times slower; its test run scales the clients' patience.
+TIMEOUT_SCALE = float(os.environ.get("QEL_TEST_TIMEOUT_SCALE", "1"))
+
 class Server:
     def __init__(self, program_dir, *args):
         self.program_dir = program_dir
@@ -22,7 +25,7 @@ class Server:
         self.port = int(line.strip().rstrip("/").rsplit(":", 1)[1])
 
     def connection(self, timeout=30):
-        return http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+        return http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout * TIMEOUT_SCALE)
 
     def request(self, method, path, body=None, headers=None, conn=None):
         """(status, headers dict with lower-case names, body bytes)."""
