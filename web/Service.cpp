@@ -24,6 +24,7 @@
 #include "core/WarmUp.hpp"
 #include "reports/ReportInput.hpp"
 #include "reports/ReportRenderer.hpp"
+#include "reports/ReportRules.hpp"
 #include "reports/qr2page.hpp"
 
 #include "ResultCsv.hpp"
@@ -953,6 +954,13 @@ QByteArray Service::report(const QJsonObject& request, QString* fileName) {
     ri.currency = m_currency;
     ri.price = r.price;
     ri.quantity = std::max(1, c.arguments.absorbers);
+    // The sizing guidance as the window prints it; the payload's deceleration where the panel
+    // shows a deceleration.
+    reports::fillSizing(ri, run.guidance, row, fill.entries,
+                        bridge::marginsLine(run.guidance, row, fill.entries, c.caseId,
+                                            language.separator),
+                        p.DataUnit, language.separator,
+                        layout.rows[9].visible && !layout.rows[9].description.isEmpty());
     if (!fill.specialType) {
         bridge::AccessoryLists lists;
         lists.prepare(run.accessories, fill.entries, bridge::AccessoryTexts::current(),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ProjectReport.hpp"
 
+#include "ReportRules.hpp"
+
 #include "bridge/Assign.hpp"
 #include "bridge/CalcArguments.hpp"
 #include "bridge/InputRows.hpp"
@@ -66,23 +68,11 @@ void fillReportFacts(ReportInput& in, const ReportFacts& f) {
     if (f.results && f.chosenRow >= 1 && f.chosenRow <= bridge::kResultRows)
         in.price = f.results->row(f.chosenRow).price;
     in.quantity = std::max(1, bridge::roundHalfEven(f.absorbers));
-    if (!in.noFit && f.chosenRow >= 1 && f.sizing) {
-        // The sizing guidance as the window shows it.
-        const qelresults::Guidance& g = *f.sizing;
-        const int recommended = g.recommendedRow;
-        if (recommended >= 1 && recommended <= f.entries.size()) {
-            in.recommendedType = f.entries[recommended - 1];
-            in.recommendedReason = bridge::recommendationReason(g, recommended, sep);
-        }
-        in.totalPrice = bridge::totalPriceText(g, f.chosenRow, in.currency, sep);
-        in.totalPriceIncludes = bridge::totalPriceHint(g, f.chosenRow, in.currency, sep);
-        in.margins = f.margins;
-        // The payload's deceleration wherever the panel shows a deceleration (row 10).
-        if (const qelresults::RowGuidance* row = bridge::sizingRow(g, f.chosenRow);
-            row && f.decelerationShown)
-            in.payloadDeceleration =
-                bridge::payloadDecelerationText(row->decelPayload, f.dataUnit, sep);
-    }
+    // The sizing guidance as the window shows it; the payload's deceleration wherever the panel
+    // shows a deceleration (row 10).
+    if (f.sizing)
+        fillSizing(in, *f.sizing, f.chosenRow, f.entries, f.margins, f.dataUnit, sep,
+                   f.decelerationShown);
     in.accessoriesOffered = f.accessoriesOffered;
     in.accessories = f.accessories;
     in.products = &productInfoLists();

@@ -3,6 +3,7 @@
 
 #include "bridge/ProductGroup.hpp"
 #include "bridge/Results.hpp"
+#include "bridge/SizingWords.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/Translations.hpp"
 
@@ -312,6 +313,23 @@ QString sizingText(const ReportInput& in, bool full) {
     if (!in.margins.isEmpty())
         lines << in.margins;
     return lines.join(u'\n');
+}
+
+void fillSizing(ReportInput& in, const qelresults::Guidance& g, int chosenRow,
+                const QStringList& entries, const QString& margins, int dataUnit, QChar separator,
+                bool decelerationShown) {
+    if (in.noFit || chosenRow < 1)
+        return;
+    const int recommended = g.recommendedRow;
+    if (recommended >= 1 && recommended <= entries.size()) {
+        in.recommendedType = entries[recommended - 1];
+        in.recommendedReason = bridge::recommendationReason(g, recommended, separator);
+    }
+    in.totalPrice = bridge::totalPriceText(g, chosenRow, in.currency, separator);
+    in.totalPriceIncludes = bridge::totalPriceHint(g, chosenRow, in.currency, separator);
+    in.margins = margins;
+    if (const qelresults::RowGuidance* r = bridge::sizingRow(g, chosenRow); r && decelerationShown)
+        in.payloadDeceleration = bridge::payloadDecelerationText(r->decelPayload, dataUnit, separator);
 }
 
 } // namespace reports

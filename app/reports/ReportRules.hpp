@@ -6,6 +6,8 @@
 
 #include "ReportInput.hpp"
 
+#include "Sizing.hpp"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -125,6 +127,16 @@ QString noteText(const ReportInput& in);
 // deceleration and the margins; without, one line: the recommended type and the total price.
 // Empty when the calculation gave no guidance.
 QString sizingText(const ReportInput& in, bool full);
+
+// The sizing guidance fields of `in` for the chosen row `chosenRow` (1-based) as the calculation
+// window shows them: the recommended type (`entries` are the result list's texts) and why, the
+// chosen row's total price in `in.currency` and what it adds, the `margins` line under the
+// panel, and the payload's deceleration in unit system `dataUnit` where the panel shows a
+// deceleration (`decelerationShown`). Nothing for a special type (`in.noFit`) or without a
+// chosen row.
+void fillSizing(ReportInput& in, const qelresults::Guidance& g, int chosenRow,
+                const QStringList& entries, const QString& margins, int dataUnit, QChar separator,
+                bool decelerationShown);
 
 // Whether the first entry of the list is the special type (nothing of the catalogue fits).
 bool specialTypeListed(const ReportInput& in);

@@ -544,6 +544,27 @@ class Projects(unittest.TestCase):
                 self.assertRegex(info.stdout.decode(), r"(?m)^Pages:\s+%d$" % pages)
 
 
+    def test_reports_carry_the_sizing_guidance(self):
+        # The prints carry the sizing guidance as the window prints it: the recommended type,
+        # the chosen type's total price, the payload's deceleration and the margins, in the
+        # request's language and number format.
+        project = {"case": "1", "inputs": ["100", "", "1", "500", "1"], "emergency_stop": "no"}
+        for country in ("UK", "Germany"):
+            status, doc = SERVER.json("POST", "/api/project/calculate",
+                                      {"country": country, "project": project})
+            row = doc["rows"][doc["chosen"]]
+            recommended = doc["rows"][doc["guidance"]["recommended_row"] - 1]["entry"]
+            status, _, pdf = SERVER.request("POST", "/api/report",
+                                            {"country": country, "project": project, "kind": "T"})
+            with self.subTest(country=country):
+                self.assertEqual(status, 200)
+                text = subprocess.run(["pdftotext", "-", "-"], input=pdf, capture_output=True,
+                                      timeout=60).stdout.decode().replace("\u00a0", " ")
+                self.assertIn(recommended, text)
+                for key in ("total_price", "decel_payload"):
+                    self.assertIn(row["sizing_shown"][key].replace("\u00a0", " "), text, key)
+                self.assertIn(row["sizing_shown"]["margins"]["mass"].replace("\u00a0", " "), text)
+
 class Catalogue(unittest.TestCase):
     def test_countries_texts_and_cases(self):
         status, doc = SERVER.json("GET", "/api/countries")
