@@ -58,6 +58,14 @@ bool QellibBinding::bind(const QString& folder, QString* error) {
     return false;
 }
 
+QString QellibBinding::fileProblem(const QString& folder) {
+    const QString path = QDir(folder).filePath(kQellibFile);
+    const std::string problem = qel::platform::elfLoadProblem(QFile::encodeName(path).toStdString());
+    return problem.empty() ? QString()
+                           : QStringLiteral("\"%1\": the library cannot be loaded (%2)")
+                                 .arg(path, QString::fromStdString(problem));
+}
+
 void QellibBinding::release() { m_loader.unload(); }
 
 QString QellibBinding::lastFailure() const {

@@ -59,6 +59,9 @@ public:
     // Loads "<folder>/libQellib.so" and looks up every export. On failure nothing stays loaded
     // and `error` says why (the loader's text or the missing export names).
     bool bind(const QString& folder, QString* error);
+    // The checks of bind() that need no loading: the file is there and a library of this
+    // machine. Empty when it passes, else bind()'s text of why not.
+    static QString fileProblem(const QString& folder);
     void release();
     bool isBound() const { return m_loader.isLoaded(); }
     // The exports; only valid while bound.

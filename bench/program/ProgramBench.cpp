@@ -99,7 +99,8 @@ void calculate(const qelload::QellibApi& api, const Family& f) {
 }
 
 // Child: the first calculation of this process and the tenth, in nanoseconds.
-int calcChild(const std::string& family, bool warmUp) {
+// `warmUp`: 0 none, 1 the worker's pass alone, 2 the worker's and the calling thread's.
+int calcChild(const std::string& family, int warmUp) {
     const auto f = std::find_if(kFamilies.begin(), kFamilies.end(),
                                 [&](const Family& x) { return family == x.name; });
     if (f == kFamilies.end()) return 2;
@@ -108,7 +109,7 @@ int calcChild(const std::string& family, bool warmUp) {
         std::fprintf(stderr, "%s\n", loader.error().c_str());
         return 2;
     }
-    if (warmUp) {
+    if (warmUp != 0) {
         // The tables, then one calculation of every family, on qelprog's own warm-up worker
         // (with the currency and stroke unit of its settings), then the same calculations on
         // the calculating thread.
@@ -116,8 +117,10 @@ int calcChild(const std::string& family, bool warmUp) {
         catalogueWarmUp.start(QString::fromStdString(qelload::QellibLoader::defaultPath()),
                               QStringLiteral("EUR"), false);
         if (!catalogueWarmUp.started()) return 2;
+        catalogueWarmUp.join();
         // What qelprog's main thread runs when the worker is done (it waits for the worker).
-        catalogueWarmUp.warmCallingThread();
+        if (warmUp == 2)
+            catalogueWarmUp.warmCallingThread();
     }
     // Fresh pages cost this machine far more than the instructions of a small calculation, so
     // the first call's page faults are printed beside its time.
@@ -293,7 +296,10 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     setUpProcess(); // as qelprog starts, for the children that play its part
     if (argc >= 3 && std::strcmp(argv[1], "calc") == 0)
-        return calcChild(argv[2], argc >= 4 && std::strcmp(argv[3], "warm-up") == 0);
+        return calcChild(argv[2], argc < 4                                   ? 0
+                                  : std::strcmp(argv[3], "worker-warm-up") == 0 ? 1
+                                  : std::strcmp(argv[3], "warm-up") == 0        ? 2
+                                                                                : 0);
     if (argc >= 4 && std::strcmp(argv[1], "window") == 0)
         return windowChild(argv[2], std::atoll(argv[3]), 1, argv);
     if (argc >= 3 && std::strcmp(argv[1], "pdfpage") == 0)
@@ -306,10 +312,11 @@ int main(int argc, char** argv) {
     std::printf("First calculation in a fresh process against the tenth (CPU time of the "
                 "calling thread, median of %d)\n",
                 runs);
-    std::printf("%-16s %10s %10s %8s %8s   %12s %8s %11s\n", "family", "first ms", "tenth ms",
-                "ratio", "faults", "no warm-up ms", "ratio", "penalty ms");
+    std::printf("%-16s %10s %10s %8s %8s   %12s %8s   %12s %8s %11s\n", "family", "first ms",
+                "tenth ms", "ratio", "faults", "worker only", "ratio", "no warm-up ms", "ratio",
+                "penalty ms");
     for (const Family& f : kFamilies) {
-        std::vector<double> cold, tenth, warmed, faults;
+        std::vector<double> cold, tenth, warmed, faults, workerOnly;
         for (int r = 0; r < runs; ++r) {
             long long a = 0, b = 0;
             long n = 0;
@@ -317,18 +324,23 @@ int main(int argc, char** argv) {
             warmed.push_back(double(a) / 1e6);
             tenth.push_back(double(b) / 1e6);
             faults.push_back(double(n));
+            std::sscanf(runChild({"calc", f.name, "worker-warm-up"}).c_str(), "%lld %lld", &a, &b);
+            workerOnly.push_back(double(a) / 1e6);
+            tenth.push_back(double(b) / 1e6);
             std::sscanf(runChild({"calc", f.name}).c_str(), "%lld %lld", &a, &b);
             cold.push_back(double(a) / 1e6);
             tenth.push_back(double(b) / 1e6);
         }
         const double t = median(tenth);
-        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f %11.3f\n", f.name,
-                    median(warmed), t, median(warmed) / t, median(faults), median(cold),
-                    median(cold) / t, median(cold) - t);
+        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f   %12.3f %8.2f %11.3f\n",
+                    f.name, median(warmed), t, median(warmed) / t, median(faults),
+                    median(workerOnly), median(workerOnly) / t, median(cold), median(cold) / t,
+                    median(cold) - t);
     }
     std::printf("(goal: first at most 3 times the tenth. \"first\": the program's path, after the "
-                "catalogue warm-up that qelprog runs on a worker thread once its window is shown; "
-                "\"faults\": fresh pages the first call touched. \"no warm-up\": a process that "
+                "catalogue warm-up that qelprog runs on a worker thread once its window is shown, then "
+                "again on the calling thread; \"faults\": fresh pages the first call touched; "
+                "\"worker only\": the first call after the worker's pass alone. \"no warm-up\": a process that "
                 "calculates at once, as qelcalc does, which also derives the catalogue's keys; \"penalty\": "
                 "its first call's CPU time above the tenth, goal at most 3 ms)\n\n");
 

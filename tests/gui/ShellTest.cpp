@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -45,6 +47,22 @@ struct Message {
 };
 
 } // namespace
+
+// Calls `seen` for every paint event of the watched window.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* w, std::function<void()> seen) : m_seen(std::move(seen)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && m_seen)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -129,6 +147,29 @@ private slots:
         QVERIFY(QFileInfo(qelberec).isSymLink());
     }
 
+    void theWindowIsDrawnCompleteBeforeTheCalculationLibraryIsBound() {
+        // No window needs the calculation library before a case is picked: it is bound (and
+        // its catalogue checked) on a worker after the first drawing, the warm-up after that.
+        FakeProgramFolder folder;
+        Thauptformular w;
+        QVERIFY(!qellib().isBound());
+        QStringList events;
+        PaintWatch watch(&w, [&] {
+            if (events.isEmpty()) // read before any worker runs
+                events << QStringLiteral("paint, %1, caption \"%2\"")
+                              .arg(qellib().isBound() ? QStringLiteral("bound")
+                                                      : QStringLiteral("not bound"),
+                                   w.captionText(QStringLiteral("ch1")));
+        });
+        w.show();
+        QTRY_VERIFY(w.backgroundWorkStarted());
+        events << (qellib().isBound() ? QStringLiteral("bound") : QStringLiteral("not bound"));
+        QCOMPARE(events, QStringList({QStringLiteral("paint, not bound, caption \"Mass without drive force\""),
+                                      QStringLiteral("bound")}));
+        // A case picked at once waits for the binding rather than calculating without it.
+        QVERIFY(w.ensureCalculationLibrary());
+    }
+
     void shownWindowRunsItsActivationEvenWithoutAWindowManager() {
         FakeProgramFolder folder;
         Thauptformular w;
@@ -155,7 +196,8 @@ private slots:
         // The window unloads the library at closing; a calling-thread pass still queued from
         // the worker must not call into it then.
         FakeProgramFolder folder;
-        Thauptformular w; // binds the fake library
+        Thauptformular w;
+        QVERIFY(w.ensureCalculationLibrary()); // binds the fake library
         const QString library = folder.path(QStringLiteral("libQellib.so"));
         void* handle = ::dlopen(QFile::encodeName(library), RTLD_LAZY | RTLD_NOLOAD);
         QVERIFY(handle);
@@ -276,27 +318,29 @@ private slots:
     }
 
     void problemsFoundByTheStartWorkersReachTheUserAsBefore() {
-        // The catalogue check and the start country's table are read on workers while the
-        // window is built. Their failures (each library keeps its last failure per thread)
-        // are reported as a start without workers reports them: the catalogue at start-up,
-        // the table at the first activation.
+        // The start country's table is read on a worker while the window is built, the
+        // catalogue checked on one once it is drawn (or when a case needs the library first).
+        // Their failures (each library keeps its last failure per thread) are reported as a
+        // start without workers reports them: the table at the first activation, the catalogue
+        // when the library is bound.
         qputenv("QEL_FAKE_CATALOGUE_PROBLEM", "table Sortierung: no such table");
         qputenv("QEL_FAKE_BROKEN_TABLE", "UK");
         FakeProgramFolder folder;
         Thauptformular w;
         QVERIFY(!w.terminationRequested());
-        QCOMPARE(m_messages.size(), 1);
-        QCOMPARE(m_messages[0].text,
-                 catalogueProblemMessage(QStringLiteral("table Sortierung: no such table")));
+        QVERIFY(m_messages.isEmpty());
         w.FormActivate();
-        (void)productInfoLists(); // the language worker is done: the variables can go
-        qunsetenv("QEL_FAKE_CATALOGUE_PROBLEM");
+        (void)productInfoLists(); // the language worker is done
         qunsetenv("QEL_FAKE_BROKEN_TABLE");
+        QVERIFY(w.ensureCalculationLibrary());
+        qunsetenv("QEL_FAKE_CATALOGUE_PROBLEM");
         QCOMPARE(m_messages.size(), 2);
         QCOMPARE(m_messages[1].text,
+                 catalogueProblemMessage(QStringLiteral("table Sortierung: no such table")));
+        QCOMPARE(m_messages[0].text,
                  languageProblemMessage(QStringLiteral("UK"),
                                         QStringLiteral("table _UK: the password picture does not open it")));
-        QCOMPARE(m_messages[1].kind, MsgKind::Warning);
+        QCOMPARE(m_messages[0].kind, MsgKind::Warning);
         QCOMPARE(w.captionText(QStringLiteral("ch1")), kMissingText);
         // The table read at start is used once: applying the country again reads it afresh.
         w.applyCountry(1);
@@ -498,6 +542,7 @@ private slots:
         folder.write(QStringLiteral("QELBEREC.INI"), "[Einstellungen]\nInfoDruck=0\n");
         Thauptformular w;
         w.show();
+        QTRY_VERIFY(w.backgroundWorkStarted()); // bound once drawn
         answerMessages(mbNo);
         QVERIFY(!w.close());
         QCOMPARE(m_messages.size(), 1);

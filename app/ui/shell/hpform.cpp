@@ -61,13 +61,6 @@ WindowPictures readWindowPictures(const QString& pictureFolder) {
     return r;
 }
 
-// What the start-up worker found of the calculation library.
-struct LibraryStart {
-    bool bound = false;
-    QString error;            // why it could not be bound
-    QString catalogueProblem; // why its catalogue cannot be read (empty when it can)
-};
-
 Thauptformular::ModalRunner& modalRunner() {
     static Thauptformular::ModalRunner r;
     return r;
@@ -90,7 +83,21 @@ Thauptformular::Thauptformular(QWidget* parent, StartFor purpose)
     FormCreate();
 }
 
+Thauptformular::LibraryStart Thauptformular::bindCalculationLibrary(const QString& folder) {
+    LibraryStart r;
+    r.bound = qellib().bind(folder, &r.error);
+    if (r.bound)
+        r.catalogueProblem = qellib().catalogueProblem();
+    return r;
+}
+
+void Thauptformular::waitForLibraryWorker() {
+    if (m_libraryStart.valid())
+        m_libraryStart.wait();
+}
+
 Thauptformular::~Thauptformular() {
+    waitForLibraryWorker();
     endFontSetup();
     finishReadingProductTexts();
     m_warmUp.finish();
@@ -107,9 +114,11 @@ void Thauptformular::FormCreate() {
     s = readStartupSettings(m_folder, settingsFolder());
     units::BuildUnitTables();
     // While the window is built, workers decode the pictures of the group shown first and the
-    // window's own, bind the calculation library and check its catalogue, and read the start
-    // country's texts (the results are reported below, in the order of a start without
-    // workers).
+    // window's own and read the start country's texts (the results are reported below, in the
+    // order of a start without workers). The calculation library is bound and its catalogue
+    // checked once the window is drawn (no window needs it before a case is picked); here its
+    // file is only looked at, so that a missing library still ends the start at once. A
+    // headless print binds it on a worker now.
     // A window started for a headless print is never shown: it decodes no picture of its own.
     if (!m_headless)
         m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
@@ -127,13 +136,8 @@ void Thauptformular::FormCreate() {
             startLanguage->set_value(readStartLanguage(languageLibrary, savedCode));
         },
         true);
-    auto libraryStart = std::async(std::launch::async, [folder = m_folder] {
-        LibraryStart r;
-        r.bound = qellib().bind(folder, &r.error);
-        if (r.bound)
-            r.catalogueProblem = qellib().catalogueProblem();
-        return r;
-    });
+    if (m_headless)
+        m_libraryStart = std::async(std::launch::async, bindCalculationLibrary, m_folder);
     // The application's style is set before the first widget exists: no widget is polished
     // twice.
     installToolTipBehaviour();
@@ -142,7 +146,14 @@ void Thauptformular::FormCreate() {
     if (!s.settingsProblems.isEmpty())
         showMessage(startupSettingsMessage(s.settingsProblems), MsgKind::Warning, mbOK);
 
-    const LibraryStart library = libraryStart.get();
+    LibraryStart library;
+    if (m_headless) {
+        library = m_libraryStart.get();
+        m_libraryTaken = true;
+    } else {
+        library.error = QellibBinding::fileProblem(m_folder);
+        library.bound = library.error.isEmpty();
+    }
     QString error;
     for (const QString& file : {kQellibFile, kQellangFile}) {
         const bool ok = file == kQellibFile ? library.bound : m_language.bind(&error);
@@ -158,14 +169,10 @@ void Thauptformular::FormCreate() {
         }
     }
 
-    // A catalogue that cannot be read would make every calculation look like "nothing fits".
-    if (const QString& problem = library.catalogueProblem; !problem.isEmpty()) {
-        qWarning("qelprog: %s", qPrintable(problem));
-        showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
-    }
-
-    if (m_headless)
+    if (m_headless) {
+        takeLibraryStart(library);
         return;
+    }
     const WindowPictures pictures = windowPictures.get();
     if (!pictures.logo.isNull())
         m_logo->setPixmap(QPixmap::fromImage(pictures.shownLogo));
@@ -363,10 +370,51 @@ bool Thauptformular::event(QEvent* e) {
     return r;
 }
 
+void Thauptformular::takeLibraryStart(const LibraryStart& library) {
+    if (!library.bound) {
+        qellib().release();
+        if (m_terminate)
+            return;
+        qWarning("qelprog: %s", qPrintable(library.error));
+        showMessage(libraryMissingMessage(kQellibFile) + QStringLiteral("\n\n") + library.error,
+                    MsgKind::Warning, mbOK);
+        m_terminate = true;
+        if (isVisible())
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        return;
+    }
+    // A catalogue that cannot be read would make every calculation look like "nothing fits".
+    if (const QString& problem = library.catalogueProblem; !problem.isEmpty()) {
+        qWarning("qelprog: %s", qPrintable(problem));
+        showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
+    }
+}
+
+bool Thauptformular::ensureCalculationLibrary() {
+    if (!m_libraryTaken && !m_terminate) {
+        m_libraryTaken = true;
+        takeLibraryStart(m_libraryStart.valid() ? m_libraryStart.get()
+                                                : bindCalculationLibrary(m_folder));
+    }
+    return !m_terminate && qellib().isBound();
+}
+
 void Thauptformular::startBackgroundWork() {
     if (m_terminate)
         return;
     resumeReadingProductTexts();
+    // The calculation library is bound now, on a worker; its tables are then warmed there.
+    if (!m_libraryTaken && !m_libraryStart.valid())
+        m_libraryStart = std::async(std::launch::async, [this, folder = m_folder] {
+            LibraryStart r = bindCalculationLibrary(folder);
+            QMetaObject::invokeMethod(this, &Thauptformular::startWarmUp, Qt::QueuedConnection);
+            return r;
+        });
+}
+
+void Thauptformular::startWarmUp() {
+    if (!ensureCalculationLibrary())
+        return;
     m_warmUp.start(QDir(m_folder).filePath(kQellibFile), shellSettings().currency,
                    shellSettings().StrokeUnit == 2, [this] {
                        // The window lets go of the warm-up before it unloads the library
@@ -442,6 +490,7 @@ bool Thauptformular::FormClose() {
     (void)settings::writeInfoPrint(ini, shellSettings().infoPrint);
     m_clock.stop();
     m_updaterTimer.stop();
+    waitForLibraryWorker();
     m_warmUp.finish();
     qellib().release();
     m_language.release();

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,11 @@ public:
     // Whether the work that follows the first drawing of the shown window (product texts,
     // catalogue warm-up) has started.
     bool backgroundWorkStarted() const { return m_warmUp.started(); }
+    // The calculation library, bound after the window is first drawn (a headless print binds
+    // it at start): binds it now, or waits for the binding under way, and says what it found
+    // once (a library that cannot be bound ends the program, a catalogue that cannot be read
+    // is named). True when it is bound.
+    bool ensureCalculationLibrary();
 
     // The activation sequence; runs whenever the window becomes active.
     void FormActivate();
@@ -131,9 +137,24 @@ private:
     // activation that follows it is the same one and is not run again.
     bool m_shownActivationPending = false;
     CatalogueWarmUp m_warmUp;
+    // What binding the calculation library found.
+    struct LibraryStart {
+        bool bound = false;
+        QString error;            // why it could not be bound
+        QString catalogueProblem; // why its catalogue cannot be read (empty when it can)
+    };
+    static LibraryStart bindCalculationLibrary(const QString& folder);
+    // The binding after the first drawing, on a worker; taken (and said) once.
+    std::future<LibraryStart> m_libraryStart;
+    bool m_libraryTaken = false;
+    // Says what the binding found: a library that cannot be bound ends the program.
+    void takeLibraryStart(const LibraryStart& library);
+    void waitForLibraryWorker();
     // The product texts and the catalogue warm-up start once the shown window is first drawn.
     bool m_backgroundStarted = false;
     void startBackgroundWork();
+    // Once the library is bound: the catalogue warm-up.
+    void startWarmUp();
     GroupPictures m_firstPictures; // the group shown first, decoded while the window is built
     // Runs the activation sequence once the window system had `delayMs` to activate the window
     // itself; without a window manager (or one that does not focus) it may never do so.

@@ -286,6 +286,9 @@ void Thauptformular::pickSlot(int slot) {
     const CaseInfo* c = caseAt(m_group, slot);
     if (!c)
         return;
+    // The calculation window calculates from its start: the library is bound by then.
+    if (!ensureCalculationLibrary())
+        return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
     if (!m_calcWindow)
         m_calcWindow = std::make_unique<Tberechform>(this);
