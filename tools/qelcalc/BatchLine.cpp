@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "BatchLine.hpp"
 
+#include "Utf16.hpp"
+
 #include <set>
 
 namespace qelcalc {
@@ -42,24 +44,6 @@ public:
         if (peek() != c)
             fail(std::string("expected '") + c + "'");
         ++pos_;
-    }
-
-    static void appendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
     }
 
     unsigned hex4() {
@@ -123,7 +107,7 @@ public:
                 }
                 if (cp == 0)
                     fail("a NUL character inside a text");
-                appendUtf8(out, cp);
+                qel::utf::appendUtf8(out, cp);
                 break;
             }
             default: fail(std::string("unknown escape \\") + e);
