@@ -401,7 +401,14 @@ QJsonObject Service::casesJson(const Country& c, int dataUnit) const {
         productGroups.append(QJsonObject{{s(u"code"), g.code}, {s(u"caption"), TranslateKey(g.key)}});
     QJsonObject temperature{{s(u"label"), TranslateKey(u"c_Umgebungstemperatur")},
                             {s(u"symbol"), TranslateKey(u"c_T")},
-                            {s(u"unit"), units::UnitText(units::TextCategory::Temperature, dataUnit)}};
+                            {s(u"unit"), units::UnitText(units::TextCategory::Temperature, dataUnit)},
+                            // The calculation's usual 20 °C, in the unit the page shows.
+                            {s(u"default"),
+                             dataUnit == units::kImperial
+                                 ? std::round(units::ConvertUnits(bridge::EngineArguments{}.temperature,
+                                                                  units::UnitType::Celsius,
+                                                                  units::UnitType::Fahrenheit))
+                                 : bridge::EngineArguments{}.temperature}};
     return {{s(u"country"), c.code},
             {s(u"units"), dataUnit == units::kImperial ? s(u"imperial") : s(u"metric")},
             {s(u"groups"), groups},

@@ -586,6 +586,9 @@ class Catalogue(unittest.TestCase):
         self.assertEqual(first["rows"][0]["unit"], "lbs")
         status, metric = SERVER.json("GET", "/api/cases?country=USA&units=metric")
         self.assertEqual(metric["groups"][0]["cases"][0]["rows"][0]["unit"], "kg")
+        # The usual temperature in the unit the page shows: 20 °C is 68 °F.
+        self.assertEqual((cases["temperature"]["unit"], cases["temperature"]["default"]), ("\u00b0F", 68))
+        self.assertEqual((metric["temperature"]["unit"], metric["temperature"]["default"]), ("\u00b0C", 20))
         for g in cases["groups"]:
             for c in g["cases"]:
                 status, _, _ = SERVER.request("GET", c["picture"])

@@ -198,6 +198,9 @@ class Browser(unittest.TestCase):
         self.wait(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#country option")) == 4)
         self.set_country("USA")
         self.wait(lambda d: d.find_element(By.ID, "units").get_attribute("value") == "2")
+        # The usual 20 °C is shown as 68 °F, not taken as 20 °F.
+        self.wait(lambda d: d.find_element(By.ID, "temperature-unit").text == "\u00b0F")
+        self.assertEqual(d.find_element(By.ID, "temperature").get_attribute("value"), "68")
         self.size_case_1(((0, "220"), (2, "3.3"), (3, "500"), (4, "1")))
         self.wait(lambda d: d.find_element(By.ID, "stop-head").text)
         head = d.find_element(By.ID, "stop-head").text
@@ -211,6 +214,10 @@ class Browser(unittest.TestCase):
         self.assertIn("[lbs]", label)
         self.assertIn("[inches]", label)
         self.shot("web_usa_laptop")
+        # Metric units convert the temperature shown back to whole degrees Celsius.
+        Select(d.find_element(By.ID, "units")).select_by_value("1")
+        self.wait(lambda d: d.find_element(By.ID, "temperature-unit").text == "\u00b0C")
+        self.assertEqual(d.find_element(By.ID, "temperature").get_attribute("value"), "20")
 
     def test_open_a_project_file(self):
         d = self.driver

@@ -175,9 +175,25 @@ async function loadCases(cases) {
   $('temperature-label').textContent = state.cases.temperature.symbol;
   $('temperature-label').title = state.cases.temperature.label;
   $('temperature-unit').textContent = state.cases.temperature.unit;
+  followTemperatureUnit(state.cases.units, state.cases.temperature.default);
   renderCaseButtons();
   if (!state.caseId) state.caseId = state.cases.groups[0].cases[0].id;
   showCase(inputs);
+}
+
+// The temperature follows the unit system as in the calculation window: the first page starts
+// at the usual temperature in the country's unit, and a change of units converts the value
+// shown to whole degrees (an empty or unreadable field takes the usual temperature).
+function followTemperatureUnit(units, usual) {
+  const field = $('temperature');
+  if (state.temperatureUnits === undefined) {
+    field.value = String(usual).replace('.', state.separator);
+  } else if (state.temperatureUnits !== units) {
+    const t = Number(field.value.trim().replace(',', '.'));
+    const converted = units === 'imperial' ? t * 9 / 5 + 32 : (t - 32) * 5 / 9;
+    field.value = field.value.trim() !== '' && Number.isFinite(t) ? String(Math.round(converted)) : String(usual);
+  }
+  state.temperatureUnits = units;
 }
 
 function markGroups() {
@@ -302,6 +318,7 @@ function takeProject(p) {
   document.querySelector('input[name="stop"][value="' + p.emergency_stop + '"]').checked = true;
   $('stroke').value = p.stroke;
   $('temperature').value = p.temperature;
+  state.temperatureUnits = p.data_unit === 2 ? 'imperial' : 'metric'; // stored in the project's unit
   $('reaction').value = p.reaction_time;
   document.querySelector('input[name="mode"][value="' + p.operating_mode + '"]').checked = true;
   for (const e of document.querySelectorAll('#environment input[type="checkbox"]')) e.checked = !!p.environment[e.name];
