@@ -4,9 +4,13 @@
 #include "core/ReadFile.hpp"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 
 #include <algorithm>
+#include <mutex>
 
 namespace reports {
 
@@ -40,10 +44,39 @@ PictureRead readPicture(const QString& path, QSize room) {
     return r;
 }
 
+PictureRead cachedPicture(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return readPicture(path);
+    struct Kept {
+        qint64 size = -1;
+        QDateTime changed;
+        PictureRead read;
+    };
+    static std::mutex mutex;
+    static QHash<QString, Kept> kept;
+    const qint64 size = info.size();
+    const QDateTime changed = info.lastModified();
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = kept.constFind(path);
+        if (it != kept.cend() && it->size == size && it->changed == changed)
+            return it->read;
+    }
+    // Decoded outside the lock: two threads that miss at once both decode, and either result
+    // is kept.
+    PictureRead read = readPicture(path);
+    const std::lock_guard lock(mutex);
+    kept.insert(path, Kept{size, changed, read});
+    return read;
+}
+
 QString pictureProblem(const QString& path) {
     if (path.isEmpty())
         return {};
-    const PictureRead r = readPicture(path);
+    const PictureRead r = cachedPicture(path);
     if (r.missing)
         return u'"' + path + QStringLiteral("\": no such file");
     return r.error;

@@ -27,6 +27,12 @@ struct PictureRead {
 // fraction of their size do so at the smallest fraction that still covers the room.
 PictureRead readPicture(const QString& path, QSize room = {});
 
+// The picture at `path` as readPicture gives it, decoded once per process while the file stays
+// as it is (same size and time of change): a print checks its letterhead and draws it on every
+// page, and a picture the user replaces under the same name is read afresh. Safe to call from
+// several threads. Files that are no regular file are not kept (their refusal costs nothing).
+PictureRead cachedPicture(const QString& path);
+
 // Why the picture at `path` cannot be shown, naming it; empty when it can (or when `path` is
 // empty: no picture is wanted).
 QString pictureProblem(const QString& path);

@@ -23,17 +23,6 @@ namespace reports {
 
 namespace {
 
-// Pictures are read once per file and process; a report draws the same logo on every page.
-const QImage& cachedPicture(const QString& file) {
-    static QHash<QString, QImage> cache;
-    auto it = cache.find(file);
-    if (it == cache.end()) {
-        // Read like every data file: a FIFO or a device never blocks the print.
-        it = cache.insert(file, readPicture(file).image);
-    }
-    return *it;
-}
-
 // The report font for a painter whose coordinates are points: the device scales a point size by
 // its own resolution, so the size is given back in the device's terms.
 QFont painterFont(const QPainter& p, double points, bool bold) {
@@ -78,7 +67,7 @@ void drawText(const ReportField& f, QPainter& p) {
 }
 
 void drawPicture(const ReportField& f, QPainter& p) {
-    const QImage& img = cachedPicture(f.file);
+    const QImage img = cachedPicture(f.file).image;
     if (img.isNull())
         return;
     QSizeF s = img.size();

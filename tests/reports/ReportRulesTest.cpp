@@ -5,11 +5,13 @@
 #include "ReportFixture.hpp"
 
 #include "reports/CapacityGauge.hpp"
+#include "reports/PictureFile.hpp"
 #include "reports/ReportRules.hpp"
 #include "reports/SheetRows.hpp"
 #include "reports/qr2page.hpp"
 #include "bridge/ProductGroup.hpp"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -187,6 +189,45 @@ TEST_F(ReportTest, LetterheadPictureThatIsAFifoIsRefusedWithoutBlockingAndNamed)
     // No picture named: nothing to say.
     in.logoPath.clear();
     EXPECT_TRUE(letterheadPictureProblem(in).isEmpty());
+}
+
+// A print checks its letterhead and draws it on every page from one decoding; a picture the
+// user replaces under the same name, or spoils, is read afresh.
+TEST_F(ReportTest, LetterheadPictureIsReadAfreshWhenTheFileChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    const auto save = [&path](int side, QColor colour, const QDateTime& when) {
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path, "PNG"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    const QDateTime first = QDateTime::currentDateTime().addSecs(-60);
+    save(4, Qt::red, first);
+    EXPECT_EQ(cachedPicture(path).image.size(), QSize(4, 4));
+    EXPECT_EQ(cachedPicture(path).image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(pictureProblem(path).isEmpty());
+
+    save(6, Qt::blue, first.addSecs(10));
+    EXPECT_EQ(cachedPicture(path).image.size(), QSize(6, 6));
+    EXPECT_EQ(cachedPicture(path).image.pixelColor(0, 0), QColor(Qt::blue));
+
+    {
+        QFile spoilt(path);
+        ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoilt.write("no picture at all");
+        spoilt.close();
+        ASSERT_TRUE(spoilt.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(spoilt.setFileTime(first.addSecs(20), QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(cachedPicture(path).image.isNull());
+    EXPECT_TRUE(pictureProblem(path).contains(path)) << pictureProblem(path).toStdString();
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(cachedPicture(path).missing);
+    EXPECT_TRUE(pictureProblem(path).contains(QStringLiteral("no such file")));
 }
 
 // ---- the type line ----
