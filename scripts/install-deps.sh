@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-translations-l10n
     libsqlite3-dev sqlite3 libsodium-dev libpugixml-dev libfontconfig-dev python3
     libgtest-dev libgmock-dev libbenchmark-dev
     poppler-utils xvfb xauth locales fonts-dejavu-core
