@@ -220,16 +220,6 @@ std::string resultCsv(const bridge::RawAnswer& raw, int group, const QString& cu
     return qelresults::resultCsv(list, group, currency.toStdString());
 }
 
-EngineLimits askLimits(const QellibApi& api, int row) {
-    EngineLimits l;
-    api.Qellimits(row, &l.massMin, &l.massMax);
-    api.Qellimits2(row, &l.valueMin, &l.valueMax);
-    api.Qellimitsx(row, &l.cycles);
-    api.QellimitsF(row, &l.force);
-    api.QellimitsM(row, &l.torque);
-    return l;
-}
-
 QString libraryFailure(const QellibApi& api) {
     if (!api.QelgetLastFailure)
         return {};
@@ -489,7 +479,7 @@ Service::CalcRun Service::runCalc(const CalcRequest& c) {
     run.guidance = qelresults::askGuidance(api, run.raw.count, true);
     if (c.limits)
         for (int i = 0; i < run.raw.count; ++i)
-            run.limits.push_back(askLimits(api, i + 1));
+            run.limits.push_back(qelresults::askLimits(api, i + 1));
     return run;
 }
 
@@ -606,7 +596,7 @@ Service::ProjectRun Service::runProject(const projectfile::Project& p) {
     for (int i = 0; i < run.raw.count; ++i)
         run.stops.push_back(qelresults::askStop(api, i + 1));
     for (int i = 0; i < run.raw.count; ++i)
-        run.limits.push_back(askLimits(api, i + 1));
+        run.limits.push_back(qelresults::askLimits(api, i + 1));
     run.accessories = bridge::fetchAccessories(api, m_currency, run.raw.count);
     run.guidance = qelresults::askGuidance(api, run.raw.count, true);
     return run;

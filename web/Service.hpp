@@ -19,6 +19,7 @@
 #include "core/Translations.hpp"
 
 #include "Sizing.hpp"
+#include "LimitsCall.hpp"
 #include "StopCall.hpp"
 
 #include <QByteArray>
@@ -46,10 +47,7 @@ struct Country {
 };
 
 // The limits of one result row as the library gives them (SI units).
-struct EngineLimits {
-    double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0,
-           torque = 0;
-};
+using EngineLimits = qelresults::RowLimits;
 
 class Service {
 public:

@@ -4,6 +4,7 @@
 #include "BatchLine.hpp"
 #include "CatalogueCommands.hpp"
 #include "JsonText.hpp"
+#include "LimitsCall.hpp"
 #include "NoFitCall.hpp"
 #include "Sizing.hpp"
 #include "ProjectCommand.hpp"
@@ -243,20 +244,8 @@ struct Results {
 std::string text(const char16_t* t) { return t ? qel::utf::toUtf8(t) : std::string(); }
 
 // The limit values of one result row, asked in the same process right after the calculation.
-struct RowLimits {
-    double massMin = 0, massMax = 0, valueMin = 0, valueMax = 0, cycles = 0, force = 0,
-           torque = 0;
-};
-
-RowLimits askLimits(const qelload::QellibApi& api, int32_t row) {
-    RowLimits l;
-    api.Qellimits(row, &l.massMin, &l.massMax);
-    api.Qellimits2(row, &l.valueMin, &l.valueMax);
-    api.Qellimitsx(row, &l.cycles);
-    api.QellimitsF(row, &l.force);
-    api.QellimitsM(row, &l.torque);
-    return l;
-}
+using qelresults::RowLimits;
+using qelresults::askLimits;
 
 // With `jsonOut` (a batch line) the JSON document goes there, not to standard output, and a
 // failure is only in its "failure".
