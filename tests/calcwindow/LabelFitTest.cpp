@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace calctest;
 
@@ -119,6 +120,22 @@ class LabelFitTest : public QObject {
                 a->trigger();
             settle();
         };
+        // The stop of the chosen row and the comparison of the first three rows, which open
+        // beside the window.
+        // A list without a product has no stop: its curves stay closed.
+        const bool products = list(f)->count() > 0 &&
+                              list(f)->item(0)->text() != TranslateKey(u"sondertype");
+        auto* curves = f.findChild<QAction*>(QStringLiteral("actKurven"));
+        QCOMPARE(curves->isEnabled(), products);
+        for (QDialog* d : products ? std::vector<QDialog*>{f.openCurves(), f.openComparison({1, 2, 3})}
+                                   : std::vector<QDialog*>{}) {
+            QVERIFY(d);
+            settle();
+            check(d, where + u' ' + (d->objectName().isEmpty() ? QStringLiteral("curves")
+                                                                 : d->objectName()));
+            d->close();
+            settle();
+        }
         const auto timer = inspectDialogs(where);
         if (auto* limit = f.findChild<QToolButton*>(QStringLiteral("SpeedButton5"));
             limit && limit->isVisible())

@@ -83,10 +83,12 @@ void Tberechform::setCurveTexts() {
 
 void Tberechform::setCurvesEnabled(bool on) {
     const int rows = m_stdtypen ? m_stdtypen->count() : 0;
+    // A list without a product ("special type on request") has no stop to draw.
+    const bool products = rows > 0 && m_stdtypen->item(0)->text() != TranslateKey(u"sondertype");
     for (QAction* a : {m_actKurven, m_miKurven})
-        a->setEnabled(on && rows > 0);
+        a->setEnabled(on && products);
     for (QAction* a : {m_actVergleich, m_miVergleich})
-        a->setEnabled(on && rows > 1);
+        a->setEnabled(on && products && rows > 1);
     m_miListeExport->setEnabled(on && rows > 0);
 }
 
