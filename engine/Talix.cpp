@@ -35,43 +35,39 @@ bool swivelCase(const std::string& caseId) {
     return text::equalsAny(caseId, {"5", "6.2", "6.2a", "7", "8", "9"});
 }
 
-// Curves parsed before, by the texts of their two columns. The same records come back in every
-// calculation, and parsing their texts costs more than the whole rating; equal texts give equal
-// curves, so a changed table simply brings new texts. A text that fails to parse is not kept.
-// A curve is known by the lengths and the 64-bit hashes of both its texts: comparing the texts
-// themselves cost a tenth of a calculation, and the catalogue's sealed tables hold a few hundred
-// curves, so that two of them agree in all four is beyond any practical chance.
+// Curves parsed before, by the record's article and the curve's two columns. The same records
+// come back in every calculation, and parsing their texts costs more than the whole rating. A
+// curve found is used only when both its texts are the ones it was parsed from, compared in
+// place: a changed table, or two records of one article with different curves, parse afresh,
+// and neither text is copied or hashed on the way. A text that fails to parse is not kept.
 // One cache for the process, so that the curves the catalogue warm-up parsed on its worker
 // serve the main thread's first calculation; a lookup holds its lock for a moment only.
 constexpr size_t kMaxCachedCurves = 4096;
 
-struct CurveKey {
-    size_t sHash, vHash, sLength, vLength;
-    bool operator==(const CurveKey&) const = default;
-};
 struct ParsedCurve {
-    CurveKey key;
+    std::string sColumn, vColumn, sText, vText;
     TalixCurve curve;
+    bool parsedFrom(std::string_view sCol, std::string_view vCol, std::string_view s,
+                    std::string_view v) const {
+        return sColumn == sCol && vColumn == vCol && sText == s && vText == v;
+    }
 };
 using CurvePtr = std::shared_ptr<const ParsedCurve>;
-using CurveCache = std::unordered_multimap<size_t, CurvePtr>;
 
-CurvePtr findCurve(const CurveCache& cache, const CurveKey& key) {
-    for (auto [it, end] = cache.equal_range(key.sHash); it != end; ++it)
-        if (it->second->key == key)
-            return it->second;
-    return nullptr;
-}
-
-void keepCurve(CurveCache& cache, const CurvePtr& curve) {
-    if (cache.size() >= kMaxCachedCurves)
-        cache.clear();
-    cache.emplace(curve->key.sHash, curve);
-}
+struct ArticleHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view article) const {
+        return std::hash<std::string_view>{}(article);
+    }
+};
+// Per article the curves of its records; a handful each.
+using CurveCache =
+    std::unordered_map<std::string, std::vector<CurvePtr>, ArticleHash, std::equal_to<>>;
 
 struct SharedCurves {
     std::mutex mutex;
     CurveCache cache;
+    size_t count = 0;
 };
 
 SharedCurves& sharedCurves() {
@@ -81,30 +77,41 @@ SharedCurves& sharedCurves() {
 
 // The record's curve of two columns. The texts are read in place, only a curve met for the
 // first time is parsed. The curve stays valid as long as the returned pointer is held.
-std::shared_ptr<const TalixCurve> recordCurve(const RecordView& rec, const std::string& sColumn,
+std::shared_ptr<const TalixCurve> recordCurve(const RecordView& rec, const std::string& article,
+                                              const std::string& sColumn,
                                               const std::string& vColumn) {
     std::string sScratch, vScratch;
     const std::string_view sText = rec.memoView(sColumn, sScratch);
     const std::string_view vText = rec.memoView(vColumn, vScratch);
-    const std::hash<std::string_view> hash;
-    const CurveKey key{hash(sText), hash(vText), sText.size(), vText.size()};
     const auto curveOf = [](CurvePtr p) {
         return std::shared_ptr<const TalixCurve>(p, &p->curve);
     };
     SharedCurves& shared = sharedCurves();
     {
         std::lock_guard lock(shared.mutex);
-        if (CurvePtr known = findCurve(shared.cache, key))
-            return curveOf(std::move(known));
+        if (auto it = shared.cache.find(std::string_view(article)); it != shared.cache.end())
+            for (const CurvePtr& known : it->second)
+                if (known->parsedFrom(sColumn, vColumn, sText, vText))
+                    return curveOf(known);
     }
     const std::vector<double> s = parseCurveColumn(sText, sColumn);
     const std::vector<double> v = parseCurveColumn(vText, vColumn);
     auto fresh = std::make_shared<const ParsedCurve>(
-        ParsedCurve{key, makeCurve(s, v, sColumn + "/" + vColumn)});
+        ParsedCurve{sColumn, vColumn, std::string(sText), std::string(vText),
+                    makeCurve(s, v, sColumn + "/" + vColumn)});
     {
         std::lock_guard lock(shared.mutex);
-        if (!findCurve(shared.cache, key))
-            keepCurve(shared.cache, fresh);
+        if (shared.count >= kMaxCachedCurves) {
+            shared.cache.clear();
+            shared.count = 0;
+        }
+        std::vector<CurvePtr>& curves = shared.cache[article];
+        // A record whose texts changed replaces the curve it had in these columns.
+        shared.count -= std::erase_if(curves, [&](const CurvePtr& c) {
+            return c->sColumn == sColumn && c->vColumn == vColumn;
+        });
+        curves.push_back(fresh);
+        ++shared.count;
     }
     return curveOf(std::move(fresh));
 }
@@ -381,9 +388,9 @@ void evaluateTalixRecord(CalcState& s, const RecordView& rec) {
     s.CurPriceWeb = rec.isNull("priceweb") ? 99999 : rec.number("priceweb");
     const bool emergency = s.isEmergencyStop();
     const std::string use = emergency ? "emr_" : "dyn_";
-    const auto upper = recordCurve(rec, use + "up_s", use + "up_F");
-    const auto lower = recordCurve(rec, use + "lo_s", use + "lo_F");
-    const auto energy = recordCurve(rec, "energy_s", "energy_E");
+    const auto upper = recordCurve(rec, d.article, use + "up_s", use + "up_F");
+    const auto lower = recordCurve(rec, d.article, use + "lo_s", use + "lo_F");
+    const auto energy = recordCurve(rec, d.article, "energy_s", "energy_E");
     d.upper = upper.get();
     d.lower = lower.get();
     d.energy = energy.get();

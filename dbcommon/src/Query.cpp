@@ -254,7 +254,11 @@ struct Query::Impl {
         };
         Cell() : i(0) {}
     };
-    std::vector<Cell> cells;
+    // A streamed row's cells are read from the statement when first asked for (kUnread until
+    // then): the rating reads a dozen of a candidate's columns, and asking SQLite for the others,
+    // long curve texts among them, cost as much as stepping the statement.
+    static constexpr int kUnread = -1;
+    mutable std::vector<Cell> cells;
     std::string arena;
     size_t rowCount = 0;
     size_t current = 0;
@@ -276,35 +280,47 @@ struct Query::Impl {
         if (c.span.direct) return std::string_view(c.span.direct, c.span.length);
         return std::string_view(arena).substr(c.span.offset, c.span.length);
     }
-    size_t rowBase() const { return streamed ? 0 : current * columns.size(); }
     bool hasRecord() const { return streamed ? !eof : rowCount != 0; }
 
-    // Reads the cells of the row `stmt` is on; streamed rows keep their texts in place.
-    void readRow(sqlite3_stmt* stmt, bool inPlace) {
+    // Reads every cell of the row `stmt` is on into the result block, texts into the arena.
+    void readRow(sqlite3_stmt* stmt) {
         const int columnCount = int(columns.size());
-        for (int i = 0; i < columnCount; ++i) {
-            Cell c;
-            c.type = sqlite3_column_type(stmt, i);
-            if (c.type == SQLITE_INTEGER) {
-                c.i = sqlite3_column_int64(stmt, i);
-            } else if (c.type == SQLITE_FLOAT) {
-                c.d = sqlite3_column_double(stmt, i);
-            } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-                const void* p = c.type == SQLITE_TEXT
-                                    ? static_cast<const void*>(sqlite3_column_text(stmt, i))
-                                    : sqlite3_column_blob(stmt, i);
-                c.span.length = p ? size_t(sqlite3_column_bytes(stmt, i)) : 0;
-                c.span.offset = 0;
-                c.span.direct = nullptr;
-                if (inPlace) {
-                    c.span.direct = p ? static_cast<const char*>(p) : "";
-                } else {
-                    c.span.offset = arena.size();
-                    if (p) arena.append(static_cast<const char*>(p), c.span.length);
-                }
+        for (int i = 0; i < columnCount; ++i)
+            cells.push_back(readCell(stmt, i, &arena));
+    }
+
+    // One cell of the row `stmt` is on: a text or bytes value is copied into `arena`, or, without
+    // one, left where SQLite holds it (valid until the statement steps again).
+    static Cell readCell(sqlite3_stmt* stmt, int i, std::string* arena) {
+        Cell c;
+        c.type = sqlite3_column_type(stmt, i);
+        if (c.type == SQLITE_INTEGER) {
+            c.i = sqlite3_column_int64(stmt, i);
+        } else if (c.type == SQLITE_FLOAT) {
+            c.d = sqlite3_column_double(stmt, i);
+        } else if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
+            const void* p = c.type == SQLITE_TEXT
+                                ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                : sqlite3_column_blob(stmt, i);
+            c.span.length = p ? size_t(sqlite3_column_bytes(stmt, i)) : 0;
+            c.span.offset = 0;
+            c.span.direct = nullptr;
+            if (!arena) {
+                c.span.direct = p ? static_cast<const char*>(p) : "";
+            } else {
+                c.span.offset = arena->size();
+                if (p) arena->append(static_cast<const char*>(p), c.span.length);
             }
-            cells.push_back(c);
         }
+        return c;
+    }
+
+    // The cell at `index` of the current record; a streamed row reads it on first use.
+    const Cell& cellAt(size_t index) const {
+        if (!streamed) return cells[current * columns.size() + index];
+        Cell& c = cells[index];
+        if (c.type == kUnread) c = readCell(stream.stmt.get(), int(index), nullptr);
+        return c;
     }
 
     // Steps a streamed statement to its next row; at its end the statement is put back.
@@ -313,7 +329,9 @@ struct Query::Impl {
         readPos = 0;
         const int rc = sqlite3_step(stream.stmt.get());
         if (rc == SQLITE_ROW) {
-            readRow(stream.stmt.get(), true);
+            Cell unread;
+            unread.type = kUnread;
+            cells.assign(columns.size(), unread);
             ++rowCount;
             eof = false;
             return;
@@ -353,7 +371,7 @@ struct Query::Impl {
     }
 
     FieldValue cellValue(size_t column) const {
-        const Cell& c = cells[rowBase() + column];
+        const Cell& c = cellAt(column);
         switch (c.type) {
         case SQLITE_INTEGER:
             return c.i;
@@ -443,7 +461,7 @@ struct Query::Impl {
         if (at < 0) throw DbError("The field \"" + column + "\" is not part of the result");
         if (!hasRecord()) throw DbError("The query has no current record");
         if (index) *index = size_t(at);
-        return cells[rowBase() + size_t(at)];
+        return cellAt(size_t(at));
     }
 
     FieldValue field(const std::string& column, bool* isLogical = nullptr) const {
@@ -713,7 +731,7 @@ int Query::Impl::run(bool keepRows) {
             throw DbError("The statement failed in \"" + folder + "\": " +
                           sqlite3_errmsg(db) + "\n" + sql);
         if (!keepRows) continue;
-        readRow(stmt.get(), false);
+        readRow(stmt.get());
         ++rowCount;
     }
     const int changed = writing ? sqlite3_changes(db) : 0;

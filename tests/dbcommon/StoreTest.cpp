@@ -437,3 +437,35 @@ TEST_F(StoreTest, AStreamedQueryCannotGoBackAndSeesChangesAtItsNextRun) {
     q.open();
     EXPECT_EQ(q.text("price"), "7");
 }
+
+TEST_F(StoreTest, AStreamedRowIsReadAsItsColumnsAreAskedForInAnyOrder) {
+    // Long texts live in overflow pages; a view of one must stay valid while the row's other
+    // columns are read after it, and a column asked for twice gives the same value.
+    const std::string longText(9000, 'x');
+    dbc::createTable(dir.path(), "Curves", "",
+                     {{"n", "INTEGER"}, {"up", "MEMO"}, {"lo", "MEMO"}, {"w", "REAL"}},
+                     {{int64_t(1), longText, std::string("1\n2"), 0.5},
+                      {int64_t(2), std::string("3"), dbc::FieldValue{}, dbc::FieldValue{}}});
+    dbc::Query q;
+    q.setStreaming(true);
+    q.setFolder(dir.path());
+    q.setSql("select * from Curves order by n");
+    q.open();
+    std::string scratchUp, scratchLo;
+    const std::string_view up = q.textView("up", scratchUp);
+    EXPECT_DOUBLE_EQ(q.number("w"), 0.5);
+    const std::string_view lo = q.textView("lo", scratchLo);
+    EXPECT_EQ(q.integer("n"), 1);
+    EXPECT_EQ(up, longText);
+    EXPECT_EQ(lo, "1\n2");
+    EXPECT_EQ(q.textAt(1), longText);
+    q.next();
+    EXPECT_TRUE(q.isNull("lo"));
+    EXPECT_TRUE(q.isNullAt(3));
+    EXPECT_EQ(q.text("up"), "3");
+    EXPECT_EQ(q.integer("n"), 2);
+    EXPECT_THROW(q.text("none"), dbc::DbError);
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.text("up"), dbc::DbError);
+}

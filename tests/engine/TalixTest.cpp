@@ -508,6 +508,28 @@ TEST_F(Talix, OnePointUpperCurveIsAConstantForce) {
     EXPECT_NEAR(6.3, s.slot(1).CandDeceleration, 1e-9);
 }
 
+// Parsed curves are kept for the process by article: a record of the same article whose texts
+// differ (a changed table, or a second record of that article) is rated with its own curves.
+TEST_F(Talix, ARecordIsRatedWithItsOwnCurvesWhateverItsArticleHadBefore) {
+    const auto deceleration = [&](const MapRecordView& rec) {
+        EXPECT_TRUE(prepare({.mass = 50}));
+        qel::evaluateTalixRecord(s, rec);
+        EXPECT_EQ(1, stored());
+        return stored() == 1 ? s.slot(1).CandDeceleration : -1.0;
+    };
+    const MapRecordView soft = constantRecord("GR20-CACHE");
+    MapRecordView hard = constantRecord("GR20-CACHE");
+    hard.set("dyn_up_F", std::string("1200\n1200\n"));
+    MapRecordView hardElsewhere = hard;
+    hardElsewhere.set("article", std::string("GR20-OTHER"));
+
+    const double first = deceleration(soft);
+    const double changed = deceleration(hard);
+    EXPECT_NE(first, changed);
+    EXPECT_DOUBLE_EQ(changed, deceleration(hardElsewhere));
+    EXPECT_DOUBLE_EQ(first, deceleration(soft));
+}
+
 TEST_F(Talix, MissingColumnThrows) {
     MapRecordView rec = constantRecord();
     rec.erase("max_static_F");
