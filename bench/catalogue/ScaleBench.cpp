@@ -111,7 +111,19 @@ struct PlainStatement {
             sqlite3_exec(db, mmap.c_str(), nullptr, nullptr, nullptr);
             images.push_back(std::move(image));
         }
+        if (const char* extra = std::getenv("QEL_SCALE_PRAGMA")) sqlite3_exec(db, extra, nullptr, nullptr, nullptr);
         return sqlite3_prepare_v2(db, text.sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    }
+    // The statement and SQLite's plan for it, on standard error (QEL_SCALE_PLAN=1).
+    void printPlan(const std::string& statement) const {
+        std::fprintf(stderr, "%s\n", statement.c_str());
+        sqlite3_stmt* plan = nullptr;
+        const std::string sql = "EXPLAIN QUERY PLAN " + std::string(sqlite3_sql(stmt));
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &plan, nullptr) != SQLITE_OK) return;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            std::fprintf(stderr, "  plan: %s\n",
+                         reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
     }
     // Steps to the first row only: what any reader of the statement pays before its first row
     // (for an ordered statement: every matching row found, joined and sorted).
@@ -172,6 +184,7 @@ int child(const std::string& folder, const std::string& family) {
 
     PlainStatement plain;
     if (!plain.open(folder + "/data_DBT", trace.finalStatement)) return 4;
+    if (std::getenv("QEL_SCALE_PLAN")) plain.printPlan(trace.finalStatement);
     const int statementRows = plain.run();
     std::vector<double> bare;
     for (int i = 0; i < 15; ++i) {

@@ -583,6 +583,10 @@ SqlitePtr openMemoryDb() {
         throw DbError("An in-memory database cannot be created");
     }
     sqlite3_extended_result_codes(db, 1);
+    // A large sort (a catalogue many times the shipped one, ordered by price) spills into
+    // temporary files; they stay in memory: the tables are in memory already, and writing the
+    // candidate rows to the disk and reading them back cost more than the sort itself.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     return SqlitePtr(db);
 }
 
