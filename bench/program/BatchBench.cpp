@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 // Throughput of `qelcalc batch` against the library's own warm throughput: the same calculations
-// (every family, varied loads) made by a plain loop over Qelapplication in this process, warmed
+// (every family, varied loads) made by a plain loop over the library's exports in this process
+// (Qelapplication, then the no-fit answer and the sizing guidance with every row's margins,
+// which a batch line shows), warmed
 // first with other loads, and by qelcalc batch over the same lines as JSON, a whole process
 // (start, binding, first calls, parsing and writing JSON) counted. Both figures are
 // calculations per CPU-second (user + system time); the loop's figure counts this process's
 // time of the loop alone.
 //
 //   batch_bench [lines]          (default 3000 lines)
+#include "QelAbiLists.hpp"
 #include "QellibLoader.hpp"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +61,35 @@ Line lineOf(int i, int shift) {
 
 std::u16string u16(const char* s) { return std::u16string(s, s + std::char_traits<char>::length(s)); }
 
+// What a batch line shows besides the rows, asked of the library's exports directly: why
+// nothing fits (and what would), the sizing guidance and every row's total, accessories and
+// margins. The anchor does this work too, so that both sides make the same result.
+void askWhatALineShows(const qelload::QellibApi& api, int32_t rows) {
+    int32_t reason = 0, given = 0, absorbers = 0, limits[8] = {};
+    double load = 0, low = 0, high = 0, speed = 0, mass = 0, cycles = 0;
+    api.QelnoFitReason(&reason, &load, &low, &high);
+    QelStringList* near = qel::abi::newStringList();
+    api.QelnoFitAdvice(&given, &absorbers, &speed, &mass, &cycles, near, limits, 7);
+    near->vtbl->release(near);
+    int32_t row = 0, why = 0, count = 0;
+    double limit = 0, nearLimit = 0;
+    api.QelsizingGuidance(&row, &why, &limit, &nearLimit, &count);
+    const int32_t n = std::min(rows, count);
+    if (n <= 0) return;
+    const auto size = static_cast<size_t>(n);
+    std::vector<double> total(size), decel(size), loadShare(size);
+    std::vector<int32_t> flags(size);
+    api.QelsizingRows(total.data(), n - 1, decel.data(), n - 1, loadShare.data(), n - 1,
+                      flags.data(), n - 1);
+    for (int32_t i = 1; i <= n; ++i) {
+        QelStringList* list = qel::abi::newStringList();
+        api.QelsizingAccessories(i, list);
+        list->vtbl->release(list);
+        double m = 0, v = 0, c = 0, f = 0;
+        api.QelsizingMargins(i, &m, &v, &c, &f);
+    }
+}
+
 void calculate(const qelload::QellibApi& api, const Line& l) {
     constexpr int32_t kRows = 20, high = kRows - 1;
     std::array<const char16_t*, kRows> article{}, notes{}, picture{}, spare{};
@@ -77,6 +110,7 @@ void calculate(const qelload::QellibApi& api, const Line& l) {
         std::fprintf(stderr, "%s: error %d\n", l.f->name, error);
         std::exit(3);
     }
+    askWhatALineShows(api, std::min(count, kRows));
 }
 
 std::string jsonLine(const Line& l) {
@@ -109,11 +143,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int i = 0; i < 200; ++i) calculate(loader.api(), lineOf(i, 11)); // other loads
-    const double t0 = processCpu();
-    for (int i = 0; i < lines; ++i) calculate(loader.api(), lineOf(i, 0));
-    const double loopCpu = processCpu() - t0;
 
-    // qelcalc batch over the same calculations, one whole process.
     char path[] = "/tmp/qel_batch_benchXXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) return 2;
@@ -121,24 +151,43 @@ int main(int argc, char** argv) {
     for (int i = 0; i < lines; ++i) text += jsonLine(lineOf(i, 0));
     if (write(fd, text.data(), text.size()) != ssize_t(text.size())) return 2;
     close(fd);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (!freopen("/dev/null", "w", stdout)) _exit(127);
-        execl(QEL_QELCALC, QEL_QELCALC, "batch", path, static_cast<char*>(nullptr));
-        _exit(127);
+
+    // Rounds of both, one after the other, and the medians: the machine is shared, and a round
+    // of one side alone would compare two different moments of it.
+    constexpr int kRounds = 5;
+    std::vector<double> loops, batches;
+    for (int round = 0; round < kRounds; ++round) {
+        // The anchor: the library's own warm loop.
+        const double t0 = processCpu();
+        for (int i = 0; i < lines; ++i) calculate(loader.api(), lineOf(i, 0));
+        loops.push_back(processCpu() - t0);
+
+        // qelcalc batch over the same calculations, one whole process.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (!freopen("/dev/null", "w", stdout)) _exit(127);
+            execl(QEL_QELCALC, QEL_QELCALC, "batch", path, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage u{};
+        wait4(child, &status, 0, &u);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            unlink(path);
+            std::fprintf(stderr, "qelcalc batch failed (status %d)\n", status);
+            return 3;
+        }
+        batches.push_back(seconds(u.ru_utime) + seconds(u.ru_stime));
     }
-    int status = 0;
-    rusage u{};
-    wait4(child, &status, 0, &u);
     unlink(path);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "qelcalc batch failed (status %d)\n", status);
-        return 3;
-    }
-    const double batchCpu = seconds(u.ru_utime) + seconds(u.ru_stime);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double loopCpu = median(loops), batchCpu = median(batches);
 
     const double loopRate = lines / loopCpu, batchRate = lines / batchCpu;
-    std::printf("Calculations per CPU-second, %d lines of five families\n", lines);
+    std::printf("Calculations per CPU-second, %d lines of five families (median of %d rounds)\n", lines, kRounds);
     std::printf("%-40s %10.0f  (%.3f ms each)\n", "library, warm loop (the anchor)", loopRate,
                 1e3 * loopCpu / lines);
     std::printf("%-40s %10.0f  (%.3f ms each, whole process)\n", "qelcalc batch", batchRate,

@@ -312,11 +312,11 @@ int main(int argc, char** argv) {
     std::printf("First calculation in a fresh process against the tenth (CPU time of the "
                 "calling thread, median of %d)\n",
                 runs);
-    std::printf("%-16s %10s %10s %8s %8s   %12s %8s   %12s %8s %11s\n", "family", "first ms",
+    std::printf("%-16s %10s %10s %8s %8s   %12s %8s   %12s %8s %11s %8s\n", "family", "first ms",
                 "tenth ms", "ratio", "faults", "worker only", "ratio", "no warm-up ms", "ratio",
-                "penalty ms");
+                "penalty ms", "faults");
     for (const Family& f : kFamilies) {
-        std::vector<double> cold, tenth, warmed, faults, workerOnly;
+        std::vector<double> cold, tenth, warmed, faults, workerOnly, coldFaults;
         for (int r = 0; r < runs; ++r) {
             long long a = 0, b = 0;
             long n = 0;
@@ -327,22 +327,23 @@ int main(int argc, char** argv) {
             std::sscanf(runChild({"calc", f.name, "worker-warm-up"}).c_str(), "%lld %lld", &a, &b);
             workerOnly.push_back(double(a) / 1e6);
             tenth.push_back(double(b) / 1e6);
-            std::sscanf(runChild({"calc", f.name}).c_str(), "%lld %lld", &a, &b);
+            std::sscanf(runChild({"calc", f.name}).c_str(), "%lld %lld %ld", &a, &b, &n);
             cold.push_back(double(a) / 1e6);
+            coldFaults.push_back(double(n));
             tenth.push_back(double(b) / 1e6);
         }
         const double t = median(tenth);
-        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f   %12.3f %8.2f %11.3f\n",
+        std::printf("%-16s %10.3f %10.3f %8.2f %8.0f   %12.3f %8.2f   %12.3f %8.2f %11.3f %8.0f\n",
                     f.name, median(warmed), t, median(warmed) / t, median(faults),
                     median(workerOnly), median(workerOnly) / t, median(cold), median(cold) / t,
-                    median(cold) - t);
+                    median(cold) - t, median(coldFaults));
     }
     std::printf("(goal: first at most 3 times the tenth. \"first\": the program's path, after the "
                 "catalogue warm-up that qelprog runs on a worker thread once its window is shown, then "
                 "again on the calling thread; \"faults\": fresh pages the first call touched; "
                 "\"worker only\": the first call after the worker's pass alone. \"no warm-up\": a process that "
                 "calculates at once, as qelcalc does, which also derives the catalogue's keys; \"penalty\": "
-                "its first call's CPU time above the tenth, goal at most 3 ms)\n\n");
+                "its first call's CPU time above the tenth, goal at most 3 ms; its \"faults\": the fresh pages that first call touched)\n\n");
 
     printAgainstPdfPage(runs);
 
