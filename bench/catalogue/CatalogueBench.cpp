@@ -126,6 +126,8 @@ struct PlainStatement {
         const dbc::detail::PreparedText text = dbc::detail::prepareSqlText(statement);
         sql = text.sql;
         sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Sorts in memory, as the library's connections do.
+        sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         for (const std::string& name : text.names) {
             if (!dbc::tableExists(folder, name)) continue;
             const std::string password =

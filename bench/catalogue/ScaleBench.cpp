@@ -97,6 +97,8 @@ struct PlainStatement {
     bool open(const std::string& folder, const std::string& statement) {
         const dbc::detail::PreparedText text = dbc::detail::prepareSqlText(statement);
         sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Sorts in memory, as the library's connections do.
+        sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         for (const std::string& name : text.names) {
             if (!dbc::tableExists(folder, name)) continue;
             const std::string password =
@@ -111,7 +113,6 @@ struct PlainStatement {
             sqlite3_exec(db, mmap.c_str(), nullptr, nullptr, nullptr);
             images.push_back(std::move(image));
         }
-        if (const char* extra = std::getenv("QEL_SCALE_PRAGMA")) sqlite3_exec(db, extra, nullptr, nullptr, nullptr);
         return sqlite3_prepare_v2(db, text.sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
     }
     // The statement and SQLite's plan for it, on standard error (QEL_SCALE_PLAN=1).
