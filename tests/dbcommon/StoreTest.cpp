@@ -469,3 +469,37 @@ TEST_F(StoreTest, AStreamedRowIsReadAsItsColumnsAreAskedForInAnyOrder) {
     EXPECT_TRUE(q.eof());
     EXPECT_THROW(q.text("up"), dbc::DbError);
 }
+
+// SQLite's sorter spills a sort larger than its memory budget into temporary files; for a
+// sealed table those would hold decrypted rows on the disk. A streamed statement keeps its
+// sorter open until its last row, so any such file is still open after the first row.
+TEST_F(StoreTest, ALargeSortOfASealedTableWritesNoTemporaryFile) {
+    std::vector<std::vector<dbc::FieldValue>> rows;
+    const std::string filler(400, 'p');
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({int64_t((i * 7919) % 20000), filler + std::to_string(i)});
+    dbc::createTable(dir.path(), "Big", kProductPw, {{"n", "INTEGER"}, {"t", "MEMO"}}, rows);
+    const auto temporaryFilesOpen = [] {
+        int count = 0;
+        for (int fd = 0; fd < 1024; ++fd) {
+            char link[64], target[512];
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+            const ssize_t n = readlink(link, target, sizeof target - 1);
+            if (n <= 0) continue;
+            target[n] = '\0';
+            if (std::strstr(target, "etilqs_")) ++count; // SQLite's temporary file names
+        }
+        return count;
+    };
+    dbc::Query q;
+    q.setStreaming(true);
+    q.setFolder(dir.path());
+    q.setPassword("Big", kProductPw);
+    q.setSql("select n, t from Big order by t desc");
+    q.open();
+    EXPECT_EQ(q.text("t"), filler + "9999");
+    EXPECT_EQ(temporaryFilesOpen(), 0);
+    int read = 1;
+    while (q.next(), !q.eof()) ++read;
+    EXPECT_EQ(read, 20000);
+}
