@@ -12,13 +12,13 @@ class QueryRecord final : public qel::RecordView {
 public:
     explicit QueryRecord(const dbc::Query& query) : m_query(query) {}
 
-    bool hasField(const std::string& column) const override { return m_query.hasField(column); }
-    bool isNull(const std::string& column) const override { return m_query.isNull(column); }
-    std::string text(const std::string& column) const override { return m_query.text(column); }
-    double number(const std::string& column) const override { return m_query.number(column); }
-    int64_t integer(const std::string& column) const override { return m_query.integer(column); }
-    std::string memo(const std::string& column) const override { return m_query.memo(column); }
-    std::string_view memoView(const std::string& column, std::string& scratch) const override {
+    bool hasField(std::string_view column) const override { return m_query.hasField(column); }
+    bool isNull(std::string_view column) const override { return m_query.isNull(column); }
+    std::string text(std::string_view column) const override { return m_query.text(column); }
+    double number(std::string_view column) const override { return m_query.number(column); }
+    int64_t integer(std::string_view column) const override { return m_query.integer(column); }
+    std::string memo(std::string_view column) const override { return m_query.memo(column); }
+    std::string_view memoView(std::string_view column, std::string& scratch) const override {
         return m_query.textView(column, scratch);
     }
 

@@ -75,19 +75,19 @@ public:
     bool isNullAt(int index) const;
     std::string textAt(int index) const;
 
-    bool hasField(const std::string& column) const;
-    bool isNull(const std::string& column) const;
-    std::string text(const std::string& column) const;      // UTF-8; NULL gives ""
-    std::u16string unicodeText(const std::string& column) const;
-    double number(const std::string& column) const;          // NULL gives 0
-    int64_t integer(const std::string& column) const;        // NULL gives 0
-    bool logical(const std::string& column) const;           // NULL gives false
-    std::string memo(const std::string& column) const;       // several lines of text
+    bool hasField(std::string_view column) const;
+    bool isNull(std::string_view column) const;
+    std::string text(std::string_view column) const;      // UTF-8; NULL gives ""
+    std::u16string unicodeText(std::string_view column) const;
+    double number(std::string_view column) const;          // NULL gives 0
+    int64_t integer(std::string_view column) const;        // NULL gives 0
+    bool logical(std::string_view column) const;           // NULL gives false
+    std::string memo(std::string_view column) const;       // several lines of text
     // The text of `column` without a copy where the result holds it as text (valid until the
     // query moves to another record, runs again or closes); any other value is converted into
     // `scratch`, which the view then shows.
-    std::string_view textView(const std::string& column, std::string& scratch) const;
-    std::vector<uint8_t> bytes(const std::string& column) const;
+    std::string_view textView(std::string_view column, std::string& scratch) const;
+    std::vector<uint8_t> bytes(std::string_view column) const;
 
 private:
     struct Impl;

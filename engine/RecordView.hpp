@@ -12,15 +12,15 @@ namespace qel {
 class RecordView {
 public:
     virtual ~RecordView() = default;
-    virtual bool hasField(const std::string& column) const = 0;
-    virtual bool isNull(const std::string& column) const = 0;
-    virtual std::string text(const std::string& column) const = 0; // UTF-8, NULL gives ""
-    virtual double number(const std::string& column) const = 0;    // NULL gives 0
-    virtual int64_t integer(const std::string& column) const = 0;  // NULL gives 0
-    virtual std::string memo(const std::string& column) const = 0; // several lines
+    virtual bool hasField(std::string_view column) const = 0;
+    virtual bool isNull(std::string_view column) const = 0;
+    virtual std::string text(std::string_view column) const = 0; // UTF-8, NULL gives ""
+    virtual double number(std::string_view column) const = 0;    // NULL gives 0
+    virtual int64_t integer(std::string_view column) const = 0;  // NULL gives 0
+    virtual std::string memo(std::string_view column) const = 0; // several lines
     // The memo without a copy where the record can show it in place (valid while the record
     // stays where it is); otherwise it is read into `scratch`.
-    virtual std::string_view memoView(const std::string& column, std::string& scratch) const {
+    virtual std::string_view memoView(std::string_view column, std::string& scratch) const {
         scratch = memo(column);
         return scratch;
     }

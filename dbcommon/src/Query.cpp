@@ -455,16 +455,16 @@ struct Query::Impl {
     }
 
     // The cell of `column` in the current record.
-    const Cell& cellOf(const std::string& column, size_t* index = nullptr) const {
+    const Cell& cellOf(std::string_view column, size_t* index = nullptr) const {
         if (!open) throw DbError("The query is not open");
         const long at = findColumn(column);
-        if (at < 0) throw DbError("The field \"" + column + "\" is not part of the result");
+        if (at < 0) throw DbError("The field \"" + std::string(column) + "\" is not part of the result");
         if (!hasRecord()) throw DbError("The query has no current record");
         if (index) *index = size_t(at);
         return cellAt(size_t(at));
     }
 
-    FieldValue field(const std::string& column, bool* isLogical = nullptr) const {
+    FieldValue field(std::string_view column, bool* isLogical = nullptr) const {
         size_t at = 0;
         cellOf(column, &at);
         if (isLogical) *isLogical = logical[at];
@@ -874,42 +874,42 @@ std::string Query::textAt(int index) const {
     return valueText(v, m->logical[size_t(index)]);
 }
 
-bool Query::hasField(const std::string& column) const { return m->findColumn(column) >= 0; }
-bool Query::isNull(const std::string& column) const {
+bool Query::hasField(std::string_view column) const { return m->findColumn(column) >= 0; }
+bool Query::isNull(std::string_view column) const {
     return m->cellOf(column).type == SQLITE_NULL;
 }
-std::string Query::text(const std::string& column) const {
+std::string Query::text(std::string_view column) const {
     size_t at = 0;
     const Impl::Cell& c = m->cellOf(column, &at);
     if (c.type == SQLITE_TEXT) // the common case, without a copy in between
         return std::string(m->spanText(c));
     return valueText(m->cellValue(at), m->logical[at]);
 }
-std::string_view Query::textView(const std::string& column, std::string& scratch) const {
+std::string_view Query::textView(std::string_view column, std::string& scratch) const {
     size_t at = 0;
     const Impl::Cell& c = m->cellOf(column, &at);
     if (c.type == SQLITE_TEXT) return m->spanText(c);
     scratch = valueText(m->cellValue(at), m->logical[at]);
     return scratch;
 }
-std::u16string Query::unicodeText(const std::string& column) const {
+std::u16string Query::unicodeText(std::string_view column) const {
     return utf8ToUtf16(text(column));
 }
-double Query::number(const std::string& column) const {
+double Query::number(std::string_view column) const {
     const Impl::Cell& c = m->cellOf(column);
     if (c.type == SQLITE_FLOAT) return c.d;
     if (c.type == SQLITE_INTEGER) return double(c.i);
     if (c.type == SQLITE_NULL) return 0;
     return valueNumber(m->field(column), column);
 }
-int64_t Query::integer(const std::string& column) const {
+int64_t Query::integer(std::string_view column) const {
     return valueInteger(m->field(column), column);
 }
-bool Query::logical(const std::string& column) const {
+bool Query::logical(std::string_view column) const {
     return valueLogical(m->field(column), column);
 }
-std::string Query::memo(const std::string& column) const { return text(column); }
-std::vector<uint8_t> Query::bytes(const std::string& column) const {
+std::string Query::memo(std::string_view column) const { return text(column); }
+std::vector<uint8_t> Query::bytes(std::string_view column) const {
     return valueBytes(m->field(column));
 }
 

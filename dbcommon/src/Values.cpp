@@ -38,8 +38,8 @@ bool parseNumber(const std::string& text, double& out) {
     return r.ec == std::errc() && r.ptr == e;
 }
 
-std::string notA(const char* what, const std::string& text, const std::string& column) {
-    return "The value \"" + text + "\" of field \"" + column + "\" is not " + what;
+std::string notA(const char* what, const std::string& text, std::string_view column) {
+    return "The value \"" + text + "\" of field \"" + std::string(column) + "\" is not " + what;
 }
 
 } // namespace
@@ -105,7 +105,7 @@ std::string valueText(const FieldValue& v, bool logical) {
     return std::string(b.begin(), b.end());
 }
 
-double valueNumber(const FieldValue& v, const std::string& column) {
+double valueNumber(const FieldValue& v, std::string_view column) {
     if (std::holds_alternative<std::monostate>(v)) return 0;
     if (auto i = std::get_if<int64_t>(&v)) return double(*i);
     if (auto d = std::get_if<double>(&v)) return *d;
@@ -114,18 +114,18 @@ double valueNumber(const FieldValue& v, const std::string& column) {
         if (parseNumber(*s, out)) return out;
         throw DbError(notA("a number", *s, column));
     }
-    throw DbError("The field \"" + column + "\" holds bytes, not a number");
+    throw DbError("The field \"" + std::string(column) + "\" holds bytes, not a number");
 }
 
-int64_t valueInteger(const FieldValue& v, const std::string& column) {
+int64_t valueInteger(const FieldValue& v, std::string_view column) {
     if (auto i = std::get_if<int64_t>(&v)) return *i;
     const double d = valueNumber(v, column);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw DbError("The field \"" + column + "\" holds a number out of the integer range");
+        throw DbError("The field \"" + std::string(column) + "\" holds a number out of the integer range");
     return std::llround(d);
 }
 
-bool valueLogical(const FieldValue& v, const std::string& column) {
+bool valueLogical(const FieldValue& v, std::string_view column) {
     if (std::holds_alternative<std::monostate>(v)) return false;
     if (auto i = std::get_if<int64_t>(&v)) return *i != 0;
     if (auto d = std::get_if<double>(&v)) return *d != 0;
@@ -136,7 +136,7 @@ bool valueLogical(const FieldValue& v, const std::string& column) {
             return false;
         throw DbError(notA("a logical value", *s, column));
     }
-    throw DbError("The field \"" + column + "\" holds bytes, not a logical value");
+    throw DbError("The field \"" + std::string(column) + "\" holds bytes, not a logical value");
 }
 
 std::vector<uint8_t> valueBytes(const FieldValue& v) {

@@ -22,9 +22,9 @@ bool isLogicalType(const char* declaredType);
 // Conversions; `column` names the field in messages. `logical` marks a logical column, whose
 // text is "True" or "False".
 std::string valueText(const FieldValue& v, bool logical);
-double valueNumber(const FieldValue& v, const std::string& column);
-int64_t valueInteger(const FieldValue& v, const std::string& column);
-bool valueLogical(const FieldValue& v, const std::string& column);
+double valueNumber(const FieldValue& v, std::string_view column);
+int64_t valueInteger(const FieldValue& v, std::string_view column);
+bool valueLogical(const FieldValue& v, std::string_view column);
 std::vector<uint8_t> valueBytes(const FieldValue& v);
 
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.

@@ -32,11 +32,11 @@ public:
         return *this;
     }
 
-    bool hasField(const std::string& column) const override { return m_fields.count(column) > 0; }
-    bool isNull(const std::string& column) const override {
+    bool hasField(std::string_view column) const override { return m_fields.count(column) > 0; }
+    bool isNull(std::string_view column) const override {
         return std::holds_alternative<Null>(at(column));
     }
-    std::string text(const std::string& column) const override {
+    std::string text(std::string_view column) const override {
         const Value& v = at(column);
         if (const auto* s = std::get_if<std::string>(&v))
             return *s;
@@ -44,28 +44,28 @@ public:
             return std::to_string(*d);
         return {};
     }
-    double number(const std::string& column) const override {
+    double number(std::string_view column) const override {
         const Value& v = at(column);
         if (const auto* d = std::get_if<double>(&v))
             return *d;
         if (std::holds_alternative<Null>(v))
             return 0;
-        throw std::invalid_argument("column \"" + column + "\" is not a number");
+        throw std::invalid_argument("column \"" + std::string(column) + "\" is not a number");
     }
-    int64_t integer(const std::string& column) const override {
+    int64_t integer(std::string_view column) const override {
         return static_cast<int64_t>(number(column));
     }
-    std::string memo(const std::string& column) const override { return text(column); }
+    std::string memo(std::string_view column) const override { return text(column); }
 
 private:
-    const Value& at(const std::string& column) const {
+    const Value& at(std::string_view column) const {
         const auto it = m_fields.find(column);
         if (it == m_fields.end())
-            throw std::out_of_range("record has no column \"" + column + "\"");
+            throw std::out_of_range("record has no column \"" + std::string(column) + "\"");
         return it->second;
     }
 
-    std::map<std::string, Value> m_fields;
+    std::map<std::string, Value, std::less<>> m_fields;
 };
 
 // A shock-absorber record that takes a moderate load: stroke 50 mm, 500 J per stroke,
