@@ -32,11 +32,13 @@ int main(int argc, char* argv[]) {
     // No display name: Qt would append it to every window title, mixing its English into the
     // titles of the chosen language.
     QApplication::setOrganizationName(QStringLiteral("Qel Stossdaempfer GmbH"));
-    QApplication::setWindowIcon(QIcon(inProgramFolder(QStringLiteral("pictures/qel_icon.png"))));
 
     // An installed program writes its settings into the user's folders; the first start copies
     // the shipped defaults there. Without them the program still runs on the defaults.
     const bool headlessPrint = isHeadlessPrint(QApplication::arguments());
+    // Only windows show the icon: a headless print does not read it.
+    if (!headlessPrint)
+        QApplication::setWindowIcon(QIcon(inProgramFolder(QStringLiteral("pictures/qel_icon.png"))));
     QString seedError;
     if (!seedUserFolders(&seedError)) {
         if (headlessPrint)

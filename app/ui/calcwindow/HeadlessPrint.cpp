@@ -2,6 +2,7 @@
 #include "HeadlessPrint.hpp"
 
 #include "bridge/Assign.hpp"
+#include "core/ProgramFolder.hpp"
 #include "core/ProjectFile.hpp"
 #include "core/ShellSettings.hpp"
 #include "core/Translations.hpp"
@@ -9,42 +10,25 @@
 #include "reports/ReportRenderer.hpp"
 #include "reports/qr2page.hpp"
 #include "shell/MessageDialog.hpp"
-#include "shell/hpform.hpp"
+#include "shell/ProgramStart.hpp"
 
 #include <cstdio>
 
-bool isHeadlessPrint(const QStringList& args) { return args.contains(QStringLiteral("--print-pdf")); }
+namespace {
 
-int runHeadlessPrint(const QStringList& args) {
-    QString out, kindText, project;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--print-pdf" && i + 1 < args.size())
-            out = args[++i];
-        else if (args[i] == u"--kind" && i + 1 < args.size())
-            kindText = args[++i];
-        else
-            project = args[i];
-    }
-    const bool kindOk = kindText == u"A" || kindText == u"T" || kindText == u"A1";
-    if (out.isEmpty() || project.isEmpty() || !kindOk) {
-        std::fprintf(stderr, "usage: qelprog --print-pdf OUT.pdf --kind A|T|A1 PROJECTFILE\n");
-        return 2;
-    }
-    const reports::ReportKind kind = kindText == u"A"   ? reports::ReportKind::OfferSheet
-                                     : kindText == u"T" ? reports::ReportKind::TechnicalSheet
-                                                        : reports::ReportKind::TwoPage;
-    // Every message of the run goes to the error output; questions take their first answer.
-    setMessageResponder([](const QString& text, MsgKind kind, MsgButtons buttons) {
-        std::fprintf(stderr, "qelprog: %s\n", qPrintable(text));
-        if (kind == MsgKind::Confirmation || (buttons & mbYes))
-            return mbYes;
-        return mbOK;
-    });
-    // The program's start-up (settings, libraries, the country's texts) without a window.
-    Thauptformular main(nullptr, Thauptformular::StartFor::HeadlessPrint);
-    if (main.terminationRequested())
+int printProject(const QString& out, reports::ReportKind kind, const QString& project) {
+    // The program's start as far as the report needs it: the settings, the unit tables, both
+    // libraries (the calculation library bound on a worker meanwhile) and the start country's
+    // texts. No widget is built, no picture of the main window decoded, no setting written.
+    ProgramStart start(programFolder());
+    start.readSettings();
+    start.startLanguageWorker();
+    start.bindCalculationLibraryOnWorker();
+    start.reportSettingsProblems();
+    if (!start.checkLibraries())
         return 1;
-    main.FormActivate();
+    if (start.readCountries())
+        start.applyCountry(start.startCountry());
     const projectfile::ReadResult read = projectfile::readProject(project, bridge::decimalSeparator());
     if (!read.ok) {
         std::fprintf(stderr, "qelprog: %s\n",
@@ -79,9 +63,43 @@ int runHeadlessPrint(const QStringList& args) {
     if (const QString problem = reports::letterheadPictureProblem(print.input); !problem.isEmpty())
         std::fprintf(stderr, "qelprog: %s\n", qPrintable(problem));
     const reports::Report report = reports::buildReport(print.input, kind);
-    const int status = reports::saveReportPdf(report, out) ? 0 : 1;
-    if (status != 0)
+    if (!reports::saveReportPdf(report, out)) {
         std::fprintf(stderr, "qelprog: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isHeadlessPrint(const QStringList& args) { return args.contains(QStringLiteral("--print-pdf")); }
+
+int runHeadlessPrint(const QStringList& args) {
+    QString out, kindText, project;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--print-pdf" && i + 1 < args.size())
+            out = args[++i];
+        else if (args[i] == u"--kind" && i + 1 < args.size())
+            kindText = args[++i];
+        else
+            project = args[i];
+    }
+    const bool kindOk = kindText == u"A" || kindText == u"T" || kindText == u"A1";
+    if (out.isEmpty() || project.isEmpty() || !kindOk) {
+        std::fprintf(stderr, "usage: qelprog --print-pdf OUT.pdf --kind A|T|A1 PROJECTFILE\n");
+        return 2;
+    }
+    const reports::ReportKind kind = kindText == u"A"   ? reports::ReportKind::OfferSheet
+                                     : kindText == u"T" ? reports::ReportKind::TechnicalSheet
+                                                        : reports::ReportKind::TwoPage;
+    // Every message of the run goes to the error output; questions take their first answer.
+    setMessageResponder([](const QString& text, MsgKind kind, MsgButtons buttons) {
+        std::fprintf(stderr, "qelprog: %s\n", qPrintable(text));
+        if (kind == MsgKind::Confirmation || (buttons & mbYes))
+            return mbYes;
+        return mbOK;
+    });
+    const int status = printProject(out, kind, project);
     setMessageResponder(nullptr);
     return status;
 }

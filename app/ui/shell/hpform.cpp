@@ -13,9 +13,7 @@
 #include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
 #include "Splash.hpp"
-#include "core/StartupProblems.hpp"
 #include "core/Translations.hpp"
-#include "bridge/Units.hpp"
 #include "calcwindow/berechnungform.hpp"
 #include "reports/PictureFile.hpp"
 #include "sprachen.hpp"
@@ -76,103 +74,47 @@ int Thauptformular::runModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-Thauptformular::Thauptformular(QWidget* parent, StartFor purpose)
-    : QMainWindow(parent), m_folder(programFolder()), m_language(m_folder),
-      m_headless(purpose == StartFor::HeadlessPrint) {
+Thauptformular::Thauptformular(QWidget* parent)
+    : QMainWindow(parent), m_folder(programFolder()), m_start(m_folder) {
     setObjectName(QStringLiteral("hauptformular"));
     FormCreate();
 }
 
-Thauptformular::LibraryStart Thauptformular::bindCalculationLibrary(const QString& folder) {
-    LibraryStart r;
-    r.bound = qellib().bind(folder, &r.error);
-    if (r.bound)
-        r.catalogueProblem = qellib().catalogueProblem();
-    return r;
-}
-
-void Thauptformular::waitForLibraryWorker() {
-    if (m_libraryStart.valid())
-        m_libraryStart.wait();
-}
-
 Thauptformular::~Thauptformular() {
-    waitForLibraryWorker();
-    endFontSetup();
-    finishReadingProductTexts();
+    m_start.finish();
     m_warmUp.finish();
     m_calcWindow.reset();
-    m_language.release();
+    m_start.language().release();
     qellib().release();
 }
 
 // ---------------------------------------------------------------- start-up
 
 void Thauptformular::FormCreate() {
-    startFontDatabase();
-    ShellSettings& s = shellSettings();
-    s = readStartupSettings(m_folder, settingsFolder());
-    units::BuildUnitTables();
+    m_start.readSettings();
+    const ShellSettings& s = shellSettings();
     // While the window is built, workers decode the pictures of the group shown first and the
     // window's own and read the start country's texts (the results are reported below, in the
     // order of a start without workers). The calculation library is bound and its catalogue
     // checked once the window is drawn (no window needs it before a case is picked); here its
-    // file is only looked at, so that a missing library still ends the start at once. A
-    // headless print binds it on a worker now.
-    // A window started for a headless print is never shown: it decodes no picture of its own.
-    if (!m_headless)
-        m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
-    auto windowPictures = m_headless ? std::future<WindowPictures>()
-                                     : std::async(std::launch::async, readWindowPictures,
-                                                  s.PictureFolder);
+    // file is only looked at, so that a missing library still ends the start at once.
+    m_firstPictures.start(CaseGroup::Horizontal, s.PictureFolder);
+    auto windowPictures = std::async(std::launch::async, readWindowPictures, s.PictureFolder);
     // The language worker reads the country list and the start country's translation table
     // for the first activation, then, once the window is drawn, the product texts, held until
     // shutdown.
-    auto startLanguage = std::make_shared<std::promise<StartLanguage>>();
-    m_startLanguage.expect(startLanguage->get_future());
-    startReadingProductTexts(
-        m_folder,
-        [startLanguage, savedCode = s.CountryCode](void* languageLibrary) {
-            startLanguage->set_value(readStartLanguage(languageLibrary, savedCode));
-        },
-        true);
-    if (m_headless)
-        m_libraryStart = std::async(std::launch::async, bindCalculationLibrary, m_folder);
+    m_start.startLanguageWorker();
     // The application's style is set before the first widget exists: no widget is polished
     // twice.
     installToolTipBehaviour();
     installDialogRoom();
     buildWindow();
-    if (!s.settingsProblems.isEmpty())
-        showMessage(startupSettingsMessage(s.settingsProblems), MsgKind::Warning, mbOK);
-
-    LibraryStart library;
-    if (m_headless) {
-        library = m_libraryStart.get();
-        m_libraryTaken = true;
-    } else {
-        library.error = QellibBinding::fileProblem(m_folder);
-        library.bound = library.error.isEmpty();
-    }
-    QString error;
-    for (const QString& file : {kQellibFile, kQellangFile}) {
-        const bool ok = file == kQellibFile ? library.bound : m_language.bind(&error);
-        if (!ok) {
-            if (file == kQellibFile)
-                error = library.error;
-            qWarning("qelprog: %s", qPrintable(error));
-            showMessage(libraryMissingMessage(file) + QStringLiteral("\n\n") + error,
-                        MsgKind::Warning, mbOK);
-            m_terminate = true;
-            qellib().release();
-            return;
-        }
-    }
-
-    if (m_headless) {
-        takeLibraryStart(library);
+    m_start.reportSettingsProblems();
+    if (!m_start.checkLibraries()) {
+        m_terminate = true;
         return;
     }
+
     const WindowPictures pictures = windowPictures.get();
     if (!pictures.logo.isNull())
         m_logo->setPixmap(QPixmap::fromImage(pictures.shownLogo));
@@ -370,31 +312,12 @@ bool Thauptformular::event(QEvent* e) {
     return r;
 }
 
-void Thauptformular::takeLibraryStart(const LibraryStart& library) {
-    if (!library.bound) {
-        qellib().release();
-        if (m_terminate)
-            return;
-        qWarning("qelprog: %s", qPrintable(library.error));
-        showMessage(libraryMissingMessage(kQellibFile) + QStringLiteral("\n\n") + library.error,
-                    MsgKind::Warning, mbOK);
+bool Thauptformular::ensureCalculationLibrary() {
+    // A library that cannot be bound ends the program.
+    if (!m_terminate && !m_start.calculationLibraryTaken() && !m_start.takeCalculationLibrary()) {
         m_terminate = true;
         if (isVisible())
             QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-        return;
-    }
-    // A catalogue that cannot be read would make every calculation look like "nothing fits".
-    if (const QString& problem = library.catalogueProblem; !problem.isEmpty()) {
-        qWarning("qelprog: %s", qPrintable(problem));
-        showMessage(catalogueProblemMessage(problem), MsgKind::Warning, mbOK);
-    }
-}
-
-bool Thauptformular::ensureCalculationLibrary() {
-    if (!m_libraryTaken && !m_terminate) {
-        m_libraryTaken = true;
-        takeLibraryStart(m_libraryStart.valid() ? m_libraryStart.get()
-                                                : bindCalculationLibrary(m_folder));
     }
     return !m_terminate && qellib().isBound();
 }
@@ -404,12 +327,9 @@ void Thauptformular::startBackgroundWork() {
         return;
     resumeReadingProductTexts();
     // The calculation library is bound now, on a worker; its tables are then warmed there.
-    if (!m_libraryTaken && !m_libraryStart.valid())
-        m_libraryStart = std::async(std::launch::async, [this, folder = m_folder] {
-            LibraryStart r = bindCalculationLibrary(folder);
-            QMetaObject::invokeMethod(this, &Thauptformular::startWarmUp, Qt::QueuedConnection);
-            return r;
-        });
+    m_start.bindCalculationLibraryOnWorker([this] {
+        QMetaObject::invokeMethod(this, &Thauptformular::startWarmUp, Qt::QueuedConnection);
+    });
 }
 
 void Thauptformular::startWarmUp() {
@@ -458,8 +378,8 @@ void Thauptformular::FormActivate() {
         m_firstActivation = false;
         buildCountryMenu();
     }
-    applyCountry(startCountryIndex(m_countries.codes, shellSettings().CountryCode));
-    m_language.release();
+    applyCountry(m_start.startCountry());
+    m_start.language().release();
 
     selectGroup(CaseGroup::Horizontal);
     m_projectLoaded = false;
@@ -490,10 +410,10 @@ bool Thauptformular::FormClose() {
     (void)settings::writeInfoPrint(ini, shellSettings().infoPrint);
     m_clock.stop();
     m_updaterTimer.stop();
-    waitForLibraryWorker();
+    m_start.waitForLibraryWorker();
     m_warmUp.finish();
     qellib().release();
-    m_language.release();
+    m_start.language().release();
     return true;
 }
 

@@ -4,9 +4,8 @@
 
 #include "core/CaseCatalogue.hpp"
 #include "GroupPictures.hpp"
-#include "core/LibraryBinder.hpp"
+#include "ProgramStart.hpp"
 #include "core/ProjectFile.hpp"
-#include "core/StartLanguage.hpp"
 #include "core/WarmUp.hpp"
 
 #include <QDialog>
@@ -37,10 +36,7 @@ class Thauptformular : public QMainWindow {
 public:
     // Runs the start-up sequence (FormCreate). When a library cannot be bound the window asks
     // the application to end: terminationRequested() is then true and nothing else was read.
-    // What the window is started for: to be shown, or only to calculate and print a stored
-    // project without ever being shown (no pictures of its own decoded, no updater).
-    enum class StartFor { Window, HeadlessPrint };
-    explicit Thauptformular(QWidget* parent = nullptr, StartFor purpose = StartFor::Window);
+    explicit Thauptformular(QWidget* parent = nullptr);
     // The normal size; the window grows beyond it only when its texts need more room.
     static constexpr int kWindowWidth = 792;
     static constexpr int kWindowHeight = 572;
@@ -50,8 +46,7 @@ public:
     // Whether the work that follows the first drawing of the shown window (product texts,
     // catalogue warm-up) has started.
     bool backgroundWorkStarted() const { return m_warmUp.started(); }
-    // The calculation library, bound after the window is first drawn (a headless print binds
-    // it at start): binds it now, or waits for the binding under way, and says what it found
+    // The calculation library, bound after the window is first drawn: binds it now, or waits for the binding under way, and says what it found
     // once (a library that cannot be bound ends the program, a catalogue that cannot be read
     // is named). True when it is bound.
     bool ensureCalculationLibrary();
@@ -68,7 +63,7 @@ public:
     void pickCase(const QString& caseId);
     // Applies the country at position `index` of the country list.
     void applyCountry(int index);
-    const CountryList& countries() const { return m_countries; }
+    const CountryList& countries() const { return m_start.countries(); }
     // The maker's logo as the main window shows it.
     const QPixmap& logoPicture() const { return m_logoPicture; }
     // Current text of a caption label ("ch1").
@@ -122,14 +117,13 @@ private:
 
     // Countries and languages (sprachen.cpp)
     void buildCountryMenu();
-    void resolveCatalogFolder();
     void setMainWindowTexts();
     void openLanguageEditor();
 
     QString m_folder;
+    // The steps of the start a headless print shares: settings, libraries, languages.
+    ProgramStart m_start;
     bool m_terminate = false;
-    bool m_headless = false; // started for a headless print: never shown
-    QString m_languageProblemShown; // country whose unreadable table was reported
     bool m_firstActivation = true;
     bool m_activating = false;
     int m_activations = 0; // completed activation sequences
@@ -137,19 +131,6 @@ private:
     // activation that follows it is the same one and is not run again.
     bool m_shownActivationPending = false;
     CatalogueWarmUp m_warmUp;
-    // What binding the calculation library found.
-    struct LibraryStart {
-        bool bound = false;
-        QString error;            // why it could not be bound
-        QString catalogueProblem; // why its catalogue cannot be read (empty when it can)
-    };
-    static LibraryStart bindCalculationLibrary(const QString& folder);
-    // The binding after the first drawing, on a worker; taken (and said) once.
-    std::future<LibraryStart> m_libraryStart;
-    bool m_libraryTaken = false;
-    // Says what the binding found: a library that cannot be bound ends the program.
-    void takeLibraryStart(const LibraryStart& library);
-    void waitForLibraryWorker();
     // The product texts and the catalogue warm-up start once the shown window is first drawn.
     bool m_backgroundStarted = false;
     void startBackgroundWork();
@@ -169,9 +150,6 @@ private:
     std::optional<DataBeforeProject> m_dataBeforeProject;
     QString m_startProject;
     CaseGroup m_group = CaseGroup::Horizontal;
-    LanguageService m_language;
-    StartLanguageRead m_startLanguage; // the countries and table read while the window is built
-    CountryList m_countries;
     std::unique_ptr<Tberechform> m_calcWindow;
     TSplashForm* m_splash = nullptr;
 

@@ -210,8 +210,6 @@ bool Thauptformular::loadGroupPictures(CaseGroup g, QString* failedFile) {
     }
     // The slots take their size first, so that each picture is made once at the size shown.
     sizeSlots(g);
-    if (m_headless)
-        return true; // never shown: the group's pictures are not decoded
     const QString& folder = shellSettings().PictureFolder;
     std::vector<QImage> images;
     if (auto prepared = m_firstPictures.take(g, folder))

@@ -7,7 +7,6 @@
 #include "core/ProgramFolder.hpp"
 #include "core/Settings.hpp"
 #include "core/ShellSettings.hpp"
-#include "core/StartupProblems.hpp"
 #include "core/Translations.hpp"
 #include "access/Password.hpp"
 
@@ -117,96 +116,26 @@ void CountryMenu::setCurrent(int index) {
 // ---------------------------------------------------------------- main window side
 
 void Thauptformular::buildCountryMenu() {
-    int rc = 0;
-    if (auto read = m_startLanguage.takeCountries()) {
-        rc = read->first;
-        m_countries = std::move(read->second);
-    } else {
-        if (!m_language.isBound()) {
-            QString error;
-            if (!m_language.bind(&error)) {
-                qWarning("qelprog: %s", qPrintable(error));
-                return;
-            }
-        }
-        rc = m_language.countries(&m_countries);
-    }
-    if (rc != 0)
-        qWarning("qelprog: the country list could not be read completely (code %d)", rc);
+    if (!m_start.readCountries())
+        return;
+    const CountryList& countries = m_start.countries();
     QList<QPixmap> flags;
-    for (const QByteArray& bytes : std::as_const(m_countries.flags))
+    for (const QByteArray& bytes : countries.flags)
         flags << flagPicture(bytes);
-    m_countryMenu->setCountries(flags, m_countries.names);
+    m_countryMenu->setCountries(flags, countries.names);
 }
 
 void Thauptformular::applyCountry(int index) {
-    ShellSettings& s = shellSettings();
-    if (index >= 0 && index < m_countries.size()) {
-        s.CountryIndex = index;
-        s.CountryCode = m_countries.codes[index];
-        s.CountryTable = m_countries.tables.value(index);
-    }
-    // Fonts keep the platform's default character set (s.charset).
-
-    QString error;
-    std::optional<LanguageTable> table = m_startLanguage.takeTable(s.CountryCode);
-    if (table || m_language.isBound() || m_language.bind(&error)) {
-        if (!table) {
-            table.emplace();
-            table->rc = m_language.language(s.CountryCode, &table->keys, &table->texts);
-            if (table->rc != 0)
-                table->failure = m_language.lastFailure();
-        }
-        const int rc = table->rc;
-        if (rc == 0 || !table->keys.isEmpty()) {
-            if (table->built)
-                currentTranslations() = std::move(*table->built);
-            else
-                currentTranslations().assign(table->keys, table->texts);
-        }
-        if (rc != 0) {
-            const QString& problem = table->failure;
-            qWarning("qelprog: translation table _%s could not be read (code %d): %s",
-                     qPrintable(s.CountryCode), rc, qPrintable(problem));
-            // Once per country: the message closing re-activates the window, which applies
-            // the country again.
-            if (m_languageProblemShown != s.CountryCode) {
-                m_languageProblemShown = s.CountryCode;
-                showMessage(languageProblemMessage(s.CountryCode, problem), MsgKind::Warning,
-                            mbOK);
-            }
-        }
-    } else {
-        qWarning("qelprog: %s", qPrintable(error));
-    }
-
-    installToolkitTranslations(s.CountryCode);
-    if (s.CountryIndex >= 0 && s.CountryIndex < m_countries.size())
-        m_flagButton->setIcon(flagPicture(m_countries.flags[s.CountryIndex]));
+    m_start.applyCountry(index);
+    const ShellSettings& s = shellSettings();
+    const CountryList& countries = m_start.countries();
+    if (s.CountryIndex >= 0 && s.CountryIndex < countries.size())
+        m_flagButton->setIcon(flagPicture(countries.flags[s.CountryIndex]));
     m_countryMenu->setCurrent(s.CountryIndex);
     setMainWindowTexts();
-    resolveCatalogFolder();
 
     IniFile settingsIni = settings::openSettingsIni();
     (void)settings::writeCountryCode(settingsIni, s.CountryCode); // a read-only file is ignored
-    m_language.release();
-}
-
-void Thauptformular::resolveCatalogFolder() {
-    ShellSettings& s = shellSettings();
-    const QDir dir(m_folder);
-    const IniFile ini = settings::openQelberec();
-    const QString value = ini.readString(settings::kKatalog, settings::kPfad, QString());
-    if (!value.isEmpty()) {
-        s.CatalogFolder = ResolveFolderSetting(value, QString(), m_folder);
-        return;
-    }
-    for (const QString& name : {QStringLiteral("catalog") + s.CountryCode,
-                                QStringLiteral("catalogUK"), QStringLiteral("catalogGermany")}) {
-        s.CatalogFolder = dir.filePath(name) + u'/';
-        if (QFileInfo(dir.filePath(name)).isDir())
-            return;
-    }
 }
 
 void Thauptformular::setMainWindowTexts() {
