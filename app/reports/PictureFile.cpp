@@ -14,6 +14,22 @@
 
 namespace reports {
 
+namespace {
+
+// The format named by a picture's first bytes, for the two formats the program's pictures come
+// in. The reader then takes that format's decoder at once; without it, it asks every image
+// plugin whether it knows the bytes, which loads them all (and the SVG module with one). Other
+// bytes are left to the reader's own detection.
+QByteArray knownFormat(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    return {};
+}
+
+} // namespace
+
 PictureRead readPicture(const QString& path, QSize room) {
     PictureRead r;
     if (path.isEmpty())
@@ -23,7 +39,7 @@ PictureRead readPicture(const QString& path, QSize room) {
         return r;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, knownFormat(bytes));
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (room.isValid() && !room.isEmpty() && full.isValid() && !full.isEmpty() &&
