@@ -7,7 +7,9 @@
 #include "core/PasswordDigest.hpp"
 #include "calcwindow/berechnungform.hpp"
 #include "dialogs/Accessories.hpp"
+#include "calcwindow/HeadlessPrint.hpp"
 #include "shell/GroupPictures.hpp"
+#include "shell/ProgramStart.hpp"
 #include "shell/MessageDialog.hpp"
 #include "core/ProductInfoLists.hpp"
 #include "core/RunAndWait.hpp"
@@ -44,6 +46,23 @@ struct Message {
     QString text;
     MsgKind kind;
     MsgButtons buttons;
+};
+
+// Counts the widgets made while it lives, hidden ones and children included: each is sent its
+// Create event as it is constructed.
+class WidgetWatch : public QObject {
+public:
+    WidgetWatch() { qApp->installEventFilter(this); }
+    ~WidgetWatch() override { qApp->removeEventFilter(this); }
+    int made() const { return m_made; }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Create && o->isWidgetType())
+            ++m_made;
+        return false;
+    }
+
+private:
+    int m_made = 0;
 };
 
 } // namespace
@@ -346,6 +365,101 @@ private slots:
         w.applyCountry(1);
         QCOMPARE(w.captionText(QStringLiteral("ch1")), QStringLiteral("Mass without drive force"));
         QCOMPARE(m_messages.size(), 2);
+    }
+
+    void aPrintStartsAsTheWindowDoesWithoutBuildingAWidget() {
+        // The start of a headless print says what the window's start says (in the order it
+        // finds it: the catalogue with the binding, before the texts), takes the same country
+        // and texts, builds no widget and writes no setting. (Binding the stand-in library on
+        // this thread keeps it loaded for the rest of the run, as the test before does: both
+        // come after the tests that count its warm-up calls.)
+        struct Case {
+            const char* name;
+            bool qellib, qellang;
+            QByteArray settings; // Settings.ini; empty: a FIFO, and QELBEREC.INI is /dev/zero
+            const char* brokenTable;
+            const char* catalogueProblem;
+        };
+        const QByteArray germany("[Settings]\nLanguage=Germany\n");
+        const Case cases[] = {
+            {"German", true, true, germany, nullptr, nullptr},
+            {"no calculation library", false, true, germany, nullptr, nullptr},
+            {"no language library", true, false, germany, nullptr, nullptr},
+            {"broken table and catalogue", true, true, "[Settings]\nLanguage=UK\n", "UK",
+             "table Sortierung: no such table"},
+            {"unreadable settings", true, true, {}, nullptr, nullptr},
+            {"country not offered", true, true, "[Settings]\nLanguage=Atlantis\n", nullptr, nullptr},
+        };
+        for (const Case& c : cases) {
+            FakeProgramFolder folder(c.qellib, c.qellang);
+            const QString settingsFile = folder.path(QStringLiteral("Settings.ini"));
+            if (c.settings.isEmpty()) {
+                QCOMPARE(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"),
+                                    folder.path(QStringLiteral("QELBEREC.INI"))));
+            }
+            if (c.brokenTable)
+                qputenv("QEL_FAKE_BROKEN_TABLE", c.brokenTable);
+            if (c.catalogueProblem)
+                qputenv("QEL_FAKE_CATALOGUE_PROBLEM", c.catalogueProblem);
+            const auto restart = [&] {
+                m_messages.clear();
+                currentTranslations().clear();
+                shellSettings() = ShellSettings();
+                if (!c.settings.isEmpty())
+                    folder.write(QStringLiteral("Settings.ini"), c.settings);
+            };
+
+            restart();
+            bool windowStarted = false;
+            QString windowCountry, windowTitleText;
+            {
+                WidgetWatch watch;
+                Thauptformular w;
+                QVERIFY(watch.made() > 0); // the watch sees the window's widgets
+                windowStarted = !w.terminationRequested();
+                if (windowStarted) {
+                    w.FormActivate();
+                    (void)w.ensureCalculationLibrary();
+                    windowCountry = shellSettings().CountryCode;
+                    windowTitleText = TranslateKey(u"c_StossdaempferBerechnungsprogramm");
+                }
+            }
+            QStringList windowSaid;
+            for (const Message& m : std::as_const(m_messages))
+                windowSaid << m.text;
+
+            restart();
+            {
+                WidgetWatch watch;
+                ProgramStart start(programFolder());
+                QCOMPARE(startForPrint(start), windowStarted);
+                QVERIFY2(watch.made() == 0, c.name);
+                if (windowStarted) {
+                    QVERIFY2(qellib().isBound(), c.name);
+                    QCOMPARE(shellSettings().CountryCode, windowCountry);
+                    QCOMPARE(TranslateKey(u"c_StossdaempferBerechnungsprogramm"), windowTitleText);
+                }
+            }
+            QStringList printSaid;
+            for (const Message& m : std::as_const(m_messages))
+                printSaid << m.text;
+            if (c.catalogueProblem && printSaid.size() == 2)
+                QVERIFY2(printSaid[0].contains(QString::fromLatin1(c.catalogueProblem)), c.name);
+            printSaid.sort();
+            windowSaid.sort();
+            QCOMPARE(printSaid, windowSaid);
+            QVERIFY2(!windowSaid.isEmpty() ==
+                         (!c.qellib || !c.qellang || c.brokenTable || c.settings.isEmpty()),
+                     c.name);
+            // The print wrote no setting: the file is as the test wrote it.
+            if (!c.settings.isEmpty())
+                QCOMPARE(folder.read(QStringLiteral("Settings.ini")), c.settings);
+            else
+                QVERIFY(!QFileInfo(settingsFile).isFile());
+            qunsetenv("QEL_FAKE_BROKEN_TABLE");
+            qunsetenv("QEL_FAKE_CATALOGUE_PROBLEM");
+        }
     }
 
     void casePicturesAreMadeAtTheSizeTheirSlotsShow() {

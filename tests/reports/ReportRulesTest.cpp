@@ -230,6 +230,37 @@ TEST_F(ReportTest, LetterheadPictureIsReadAfreshWhenTheFileChanges) {
     EXPECT_TRUE(pictureProblem(path).contains(QStringLiteral("no such file")));
 }
 
+// A picture is decoded by what its bytes are, whatever its name says: PNG and JPEG go to their
+// decoder at once, other formats are still found; bytes that only begin like a PNG are said.
+TEST(PictureFile, DecodesByContentWhateverTheName) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* format;
+    };
+    for (const Case& c : {Case{"a.png", "PNG"}, Case{"b.jpg", "PNG"}, Case{"c.png", "JPEG"},
+                          Case{"d", "JPEG"}, Case{"e.png", "BMP"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(path, c.format)) << c.name;
+        const PictureRead r = readPicture(path);
+        EXPECT_EQ(r.image.size(), QSize(40, 20)) << c.name << " " << r.error.toStdString();
+        EXPECT_TRUE(r.error.isEmpty()) << c.name;
+        // A JPEG is still decoded at a fraction of its size when a small room is given.
+        if (QByteArray(c.format) == "JPEG")
+            EXPECT_EQ(readPicture(path, QSize(10, 5)).image.size(), QSize(10, 5)) << c.name;
+    }
+    const QString spoilt = dir.filePath(QStringLiteral("spoilt.png"));
+    QFile f(spoilt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x'));
+    f.close();
+    const PictureRead r = readPicture(spoilt);
+    EXPECT_TRUE(r.image.isNull());
+    EXPECT_TRUE(r.error.contains(spoilt)) << r.error.toStdString();
+}
+
 // ---- the type line ----
 
 struct OptionCase {

@@ -14,21 +14,24 @@
 
 #include <cstdio>
 
-namespace {
-
-int printProject(const QString& out, reports::ReportKind kind, const QString& project) {
-    // The program's start as far as the report needs it: the settings, the unit tables, both
-    // libraries (the calculation library bound on a worker meanwhile) and the start country's
-    // texts. No widget is built, no picture of the main window decoded, no setting written.
-    ProgramStart start(programFolder());
+bool startForPrint(ProgramStart& start) {
     start.readSettings();
     start.startLanguageWorker();
     start.bindCalculationLibraryOnWorker();
     start.reportSettingsProblems();
     if (!start.checkLibraries())
-        return 1;
+        return false;
     if (start.readCountries())
         start.applyCountry(start.startCountry());
+    return true;
+}
+
+namespace {
+
+int printProject(const QString& out, reports::ReportKind kind, const QString& project) {
+    ProgramStart start(programFolder());
+    if (!startForPrint(start))
+        return 1;
     const projectfile::ReadResult read = projectfile::readProject(project, bridge::decimalSeparator());
     if (!read.ok) {
         std::fprintf(stderr, "qelprog: %s\n",

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class ProgramStart;
+
 // Whether the arguments ask for a headless print.
 bool isHeadlessPrint(const QStringList& args);
 // Reads the project, calculates it through the library by the calculation window's rules (no
@@ -13,3 +15,9 @@ bool isHeadlessPrint(const QStringList& args);
 // Messages go to the error output. Returns the exit status: 0 written, 1 failure, 2 bad
 // arguments.
 int runHeadlessPrint(const QStringList& args);
+
+// The program's start as far as a print needs it: the settings, the unit tables, both libraries
+// (the calculation library bound on a worker meanwhile, its catalogue checked) and the start
+// country's texts, each problem said as the program's start says it. No widget is built, no
+// picture of the main window decoded, no setting written. False when a library cannot be bound.
+bool startForPrint(ProgramStart& start);
