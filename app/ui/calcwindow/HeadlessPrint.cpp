@@ -9,12 +9,14 @@
 #include "reports/ProjectReport.hpp"
 #include "reports/ReportRenderer.hpp"
 #include "reports/qr2page.hpp"
+#include "shell/FontSetup.hpp"
 #include "shell/MessageDialog.hpp"
 #include "shell/ProgramStart.hpp"
 
 #include <cstdio>
 
 bool startForPrint(ProgramStart& start) {
+    startFontDatabase(false); // the report has fonts of its own
     start.readSettings();
     start.startLanguageWorker();
     start.bindCalculationLibraryOnWorker();
@@ -23,6 +25,9 @@ bool startForPrint(ProgramStart& start) {
         return false;
     if (start.readCountries())
         start.applyCountry(start.startCountry());
+    // The report measures its texts next: fontconfig, set up on the font worker meanwhile, is
+    // waited for rather than set up a second time on this thread.
+    finishFontSetup();
     return true;
 }
 

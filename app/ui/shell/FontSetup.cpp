@@ -21,6 +21,7 @@ struct FontSetup {
     bool started = false;
     bool configured = false;    // fontconfig is set up
     bool databaseWanted = false; // the application object exists: fill the font database
+    bool windowFont = true;      // and measure the windows' font
     bool ending = false;         // the program ends: the worker leaves the database alone
     bool done = false;           // the worker has nothing more to do
     ~FontSetup() { // a program that ends before its first window still joins the worker
@@ -52,8 +53,12 @@ void work(FontSetup& s) {
         (void)QFontDatabase::families(); // fills the database under the toolkit's lock
         // A first measurement also resolves the fallback fonts of the program's font, which
         // the database keeps for every thread (the engine it loads here serves this thread only).
-        (void)QFontMetrics(QGuiApplication::font()).height();
         lock.lock();
+        if (s.windowFont) {
+            lock.unlock();
+            (void)QFontMetrics(QGuiApplication::font()).height();
+            lock.lock();
+        }
     }
     s.done = true;
     s.changed.notify_all();
@@ -70,11 +75,12 @@ void startFontSetup() {
     s.worker = std::thread(work, std::ref(s));
 }
 
-void startFontDatabase() {
+void startFontDatabase(bool windowFont) {
     FontSetup& s = state();
     {
         std::lock_guard lock(s.mutex);
         s.databaseWanted = true;
+        s.windowFont = windowFont;
     }
     s.changed.notify_all();
 }

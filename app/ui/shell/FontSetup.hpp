@@ -10,8 +10,10 @@
 // nothing when it runs or ran already.
 void startFontSetup();
 // Once the application object exists: the worker goes on to fill the toolkit's font database
-// (thread-safe by its own lock: a text measured meanwhile waits for it instead of repeating it).
-void startFontDatabase();
+// (thread-safe by its own lock: a text measured meanwhile waits for it instead of repeating it)
+// and, for a program that shows windows (`windowFont`), to measure the windows' font, whose
+// fallback fonts it then resolves. A print in its own fonts does without.
+void startFontDatabase(bool windowFont = true);
 // Waits until fontconfig is set up; call before the first window is built. Safe to call when
 // nothing was started. (Fontconfig serialises a concurrent first use itself: a text measured
 // before this only repeats the work, it does not break.)

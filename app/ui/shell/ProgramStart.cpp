@@ -31,7 +31,6 @@ void ProgramStart::finish() {
 }
 
 void ProgramStart::readSettings() {
-    startFontDatabase();
     shellSettings() = readStartupSettings(m_folder, settingsFolder());
     units::BuildUnitTables();
 }

@@ -24,9 +24,8 @@ public:
     ProgramStart(const ProgramStart&) = delete;
     ProgramStart& operator=(const ProgramStart&) = delete;
 
-    // 1. The font worker goes on to fill the toolkit's font database; the start-up settings are
-    //    read into shellSettings() (problems kept for reportSettingsProblems) and the unit tables
-    //    built.
+    // 1. The start-up settings are read into shellSettings() (problems kept for
+    //    reportSettingsProblems) and the unit tables built.
     void readSettings();
     // 2. The language worker reads the country list and the start country's table, then, once
     //    resumeReadingProductTexts() or the first use of the product texts lets it, the product
@@ -65,8 +64,8 @@ public:
 
     LanguageService& language() { return m_language; }
 
-    // Waits until no worker uses the toolkit or the product texts any more; call before the
-    // application object goes.
+    // Waits until no worker uses the toolkit (the font worker) or the product texts any more;
+    // call before the application object goes.
     void finish();
 
 private:

@@ -91,6 +91,7 @@ Thauptformular::~Thauptformular() {
 // ---------------------------------------------------------------- start-up
 
 void Thauptformular::FormCreate() {
+    startFontDatabase();
     m_start.readSettings();
     const ShellSettings& s = shellSettings();
     // While the window is built, workers decode the pictures of the group shown first and the
