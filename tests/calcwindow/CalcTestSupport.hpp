@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
+#include <QTime>
 #include <QtTest>
 
 #include <functional>
@@ -175,9 +176,15 @@ private:
 // once it has settled (what its start or the last step left pending is done).
 inline int layoutRequestsWhileIdle(QWidget& window) {
     QTest::qWait(1500);
-    LayoutRequestCounter counter(window);
-    QTest::qWait(1000);
-    return counter.count();
+    // The status bar's clock (refreshed every second) shows each new minute, which lays the bar
+    // out: a second in which the clock may have turned to a new minute is watched again.
+    for (;;) {
+        const QTime from = QTime::currentTime().addSecs(-2);
+        LayoutRequestCounter counter(window);
+        QTest::qWait(1000);
+        if (QTime::currentTime().minute() == from.minute())
+            return counter.count();
+    }
 }
 
 } // namespace calctest
