@@ -2,6 +2,7 @@
 // The headless print in this process, with the real libraries and tables: it builds no widget,
 // prints in the language and date format of the saved country, and leaves the settings as they
 // are.
+#include "WidgetWatch.hpp"
 #include "calcwindow/HeadlessPrint.hpp"
 #include "core/ProgramFolder.hpp"
 #include "core/ShellSettings.hpp"
@@ -42,22 +43,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// Counts the widgets made while it lives, hidden ones and children included: each is sent its
-// Create event as it is constructed.
-class WidgetWatch : public QObject {
-public:
-    WidgetWatch() { qApp->installEventFilter(this); }
-    ~WidgetWatch() override { qApp->removeEventFilter(this); }
-    int made() const { return m_made; }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Create && o->isWidgetType())
-            ++m_made;
-        return false;
-    }
-
-private:
-    int m_made = 0;
-};
+using qeltest::WidgetWatch;
 
 } // namespace
 

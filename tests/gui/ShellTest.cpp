@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window: start-up and shutdown, library binding, languages, the case catalogue and
 // the access gate.
+#include "WidgetWatch.hpp"
 #include "ProgramFolderFixture.hpp"
 
 #include "access/Password.hpp"
@@ -48,22 +49,7 @@ struct Message {
     MsgButtons buttons;
 };
 
-// Counts the widgets made while it lives, hidden ones and children included: each is sent its
-// Create event as it is constructed.
-class WidgetWatch : public QObject {
-public:
-    WidgetWatch() { qApp->installEventFilter(this); }
-    ~WidgetWatch() override { qApp->removeEventFilter(this); }
-    int made() const { return m_made; }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Create && o->isWidgetType())
-            ++m_made;
-        return false;
-    }
-
-private:
-    int m_made = 0;
-};
+using qeltest::WidgetWatch;
 
 } // namespace
 
