@@ -77,12 +77,12 @@ public:
 
     bool hasField(std::string_view column) const;
     bool isNull(std::string_view column) const;
-    std::string text(std::string_view column) const;      // UTF-8; NULL gives ""
+    std::string text(std::string_view column) const; // UTF-8; NULL gives ""
     std::u16string unicodeText(std::string_view column) const;
-    double number(std::string_view column) const;          // NULL gives 0
-    int64_t integer(std::string_view column) const;        // NULL gives 0
-    bool logical(std::string_view column) const;           // NULL gives false
-    std::string memo(std::string_view column) const;       // several lines of text
+    double number(std::string_view column) const;    // NULL gives 0
+    int64_t integer(std::string_view column) const;  // NULL gives 0
+    bool logical(std::string_view column) const;     // NULL gives false
+    std::string memo(std::string_view column) const; // several lines of text
     // The text of `column` without a copy where the result holds it as text (valid until the
     // query moves to another record, runs again or closes); any other value is converted into
     // `scratch`, which the view then shows.

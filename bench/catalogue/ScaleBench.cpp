@@ -120,7 +120,8 @@ struct PlainStatement {
         std::fprintf(stderr, "%s\n", statement.c_str());
         sqlite3_stmt* plan = nullptr;
         const std::string sql = "EXPLAIN QUERY PLAN " + std::string(sqlite3_sql(stmt));
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &plan, nullptr) != SQLITE_OK) return;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &plan, nullptr) != SQLITE_OK)
+            return;
         while (sqlite3_step(plan) == SQLITE_ROW)
             std::fprintf(stderr, "  plan: %s\n",
                          reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
@@ -185,7 +186,8 @@ int child(const std::string& folder, const std::string& family) {
 
     PlainStatement plain;
     if (!plain.open(folder + "/data_DBT", trace.finalStatement)) return 4;
-    if (std::getenv("QEL_SCALE_PLAN")) plain.printPlan(trace.finalStatement);
+    if (std::getenv("QEL_SCALE_PLAN"))
+        plain.printPlan(trace.finalStatement);
     const int statementRows = plain.run();
     std::vector<double> bare;
     for (int i = 0; i < 15; ++i) {

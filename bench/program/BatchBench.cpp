@@ -75,7 +75,8 @@ void askWhatALineShows(const qelload::QellibApi& api, int32_t rows) {
     double limit = 0, nearLimit = 0;
     api.QelsizingGuidance(&row, &why, &limit, &nearLimit, &count);
     const int32_t n = std::min(rows, count);
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     const auto size = static_cast<size_t>(n);
     std::vector<double> total(size), decel(size), loadShare(size);
     std::vector<int32_t> flags(size);
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", loader.error().c_str());
         return 2;
     }
-    for (int i = 0; i < 200; ++i) calculate(loader.api(), lineOf(i, 11)); // other loads
+    for (int i = 0; i < 200; ++i)
+        calculate(loader.api(), lineOf(i, 11)); // other loads
 
     char path[] = "/tmp/qel_batch_benchXXXXXX";
     const int fd = mkstemp(path);
@@ -159,13 +161,15 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         // The anchor: the library's own warm loop.
         const double t0 = processCpu();
-        for (int i = 0; i < lines; ++i) calculate(loader.api(), lineOf(i, 0));
+        for (int i = 0; i < lines; ++i)
+            calculate(loader.api(), lineOf(i, 0));
         loops.push_back(processCpu() - t0);
 
         // qelcalc batch over the same calculations, one whole process.
         const pid_t child = fork();
         if (child == 0) {
-            if (!freopen("/dev/null", "w", stdout)) _exit(127);
+            if (!freopen("/dev/null", "w", stdout))
+                _exit(127);
             execl(QEL_QELCALC, QEL_QELCALC, "batch", path, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -187,7 +191,8 @@ int main(int argc, char** argv) {
     const double loopCpu = median(loops), batchCpu = median(batches);
 
     const double loopRate = lines / loopCpu, batchRate = lines / batchCpu;
-    std::printf("Calculations per CPU-second, %d lines of five families (median of %d rounds)\n", lines, kRounds);
+    std::printf("Calculations per CPU-second, %d lines of five families (median of %d rounds)\n",
+                lines, kRounds);
     std::printf("%-40s %10.0f  (%.3f ms each)\n", "library, warm loop (the anchor)", loopRate,
                 1e3 * loopCpu / lines);
     std::printf("%-40s %10.0f  (%.3f ms each, whole process)\n", "qelcalc batch", batchRate,

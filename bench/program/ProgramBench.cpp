@@ -338,12 +338,16 @@ int main(int argc, char** argv) {
                     median(workerOnly), median(workerOnly) / t, median(cold), median(cold) / t,
                     median(cold) - t, median(coldFaults));
     }
-    std::printf("(goal: first at most 3 times the tenth. \"first\": the program's path, after the "
-                "catalogue warm-up that qelprog runs on a worker thread once its window is shown, then "
-                "again on the calling thread; \"faults\": fresh pages the first call touched; "
-                "\"worker only\": the first call after the worker's pass alone. \"no warm-up\": a process that "
-                "calculates at once, as qelcalc does, which also derives the catalogue's keys; \"penalty\": "
-                "its first call's CPU time above the tenth, goal at most 3 ms; its \"faults\": the fresh pages that first call touched)\n\n");
+    std::printf(
+        "(goal: first at most 3 times the tenth. \"first\": the program's path, after the "
+        "catalogue warm-up that qelprog runs on a worker thread once its window is shown, then "
+        "again on the calling thread; \"faults\": fresh pages the first call touched; "
+        "\"worker only\": the first call after the worker's pass alone. \"no warm-up\": a process "
+        "that "
+        "calculates at once, as qelcalc does, which also derives the catalogue's keys; "
+        "\"penalty\": "
+        "its first call's CPU time above the tenth, goal at most 3 ms; its \"faults\": the fresh "
+        "pages that first call touched)\n\n");
 
     printAgainstPdfPage(runs);
 

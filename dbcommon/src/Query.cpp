@@ -309,7 +309,8 @@ struct Query::Impl {
                 c.span.direct = p ? static_cast<const char*>(p) : "";
             } else {
                 c.span.offset = arena->size();
-                if (p) arena->append(static_cast<const char*>(p), c.span.length);
+                if (p)
+                    arena->append(static_cast<const char*>(p), c.span.length);
             }
         }
         return c;
@@ -317,9 +318,11 @@ struct Query::Impl {
 
     // The cell at `index` of the current record; a streamed row reads it on first use.
     const Cell& cellAt(size_t index) const {
-        if (!streamed) return cells[current * columns.size() + index];
+        if (!streamed)
+            return cells[current * columns.size() + index];
         Cell& c = cells[index];
-        if (c.type == kUnread) c = readCell(stream.stmt.get(), int(index), nullptr);
+        if (c.type == kUnread)
+            c = readCell(stream.stmt.get(), int(index), nullptr);
         return c;
     }
 
@@ -458,7 +461,8 @@ struct Query::Impl {
     const Cell& cellOf(std::string_view column, size_t* index = nullptr) const {
         if (!open) throw DbError("The query is not open");
         const long at = findColumn(column);
-        if (at < 0) throw DbError("The field \"" + std::string(column) + "\" is not part of the result");
+        if (at < 0)
+            throw DbError("The field \"" + std::string(column) + "\" is not part of the result");
         if (!hasRecord()) throw DbError("The query has no current record");
         if (index) *index = size_t(at);
         return cellAt(size_t(at));
@@ -874,7 +878,9 @@ std::string Query::textAt(int index) const {
     return valueText(v, m->logical[size_t(index)]);
 }
 
-bool Query::hasField(std::string_view column) const { return m->findColumn(column) >= 0; }
+bool Query::hasField(std::string_view column) const {
+    return m->findColumn(column) >= 0;
+}
 bool Query::isNull(std::string_view column) const {
     return m->cellOf(column).type == SQLITE_NULL;
 }
@@ -908,7 +914,9 @@ int64_t Query::integer(std::string_view column) const {
 bool Query::logical(std::string_view column) const {
     return valueLogical(m->field(column), column);
 }
-std::string Query::memo(std::string_view column) const { return text(column); }
+std::string Query::memo(std::string_view column) const {
+    return text(column);
+}
 std::vector<uint8_t> Query::bytes(std::string_view column) const {
     return valueBytes(m->field(column));
 }

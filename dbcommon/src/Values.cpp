@@ -121,7 +121,8 @@ int64_t valueInteger(const FieldValue& v, std::string_view column) {
     if (auto i = std::get_if<int64_t>(&v)) return *i;
     const double d = valueNumber(v, column);
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-        throw DbError("The field \"" + std::string(column) + "\" holds a number out of the integer range");
+        throw DbError("The field \"" + std::string(column) +
+                      "\" holds a number out of the integer range");
     return std::llround(d);
 }
 

@@ -485,9 +485,11 @@ TEST_F(StoreTest, ALargeSortOfASealedTableWritesNoTemporaryFile) {
             char link[64], target[512];
             std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
             const ssize_t n = readlink(link, target, sizeof target - 1);
-            if (n <= 0) continue;
+            if (n <= 0)
+                continue;
             target[n] = '\0';
-            if (std::strstr(target, "etilqs_")) ++count; // SQLite's temporary file names
+            if (std::strstr(target, "etilqs_"))
+                ++count; // SQLite's temporary file names
         }
         return count;
     };
@@ -500,6 +502,7 @@ TEST_F(StoreTest, ALargeSortOfASealedTableWritesNoTemporaryFile) {
     EXPECT_EQ(q.text("t"), filler + "9999");
     EXPECT_EQ(temporaryFilesOpen(), 0);
     int read = 1;
-    while (q.next(), !q.eof()) ++read;
+    while (q.next(), !q.eof())
+        ++read;
     EXPECT_EQ(read, 20000);
 }
