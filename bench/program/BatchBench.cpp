@@ -2,13 +2,13 @@
 // Throughput of `qelcalc batch` against the library's own warm throughput: the same calculations
 // (every family, varied loads) made by a plain loop over the library's exports in this process
 // (Qelapplication, then the no-fit answer and the sizing guidance with every row's margins,
-// which a batch line shows), warmed
-// first with other loads, and by qelcalc batch over the same lines as JSON, a whole process
-// (start, binding, first calls, parsing and writing JSON) counted. Both figures are
-// calculations per CPU-second (user + system time); the loop's figure counts this process's
-// time of the loop alone.
+// which a batch line shows), warmed first with loads no round measures, and by qelcalc batch
+// over the same lines as JSON, a whole process (start, binding, first calls, parsing and writing
+// JSON) counted. Both figures are calculations per CPU-second (user + system time); the loop's
+// figure counts this process's time of the loop alone. Each round has loads of its own, so no
+// round measures what an earlier one ran.
 //
-//   batch_bench [lines]          (default 3000 lines)
+//   batch_bench [lines]          (default 3000 lines; QEL_BATCH_ROUNDS=1 prints every round)
 #include "QelAbiLists.hpp"
 #include "QellibLoader.hpp"
 
@@ -49,11 +49,10 @@ struct Line {
     std::array<double, 5> values;
 };
 
-// Line i: family i % 5 with its load scaled by one of 23 steps (0.8 to 1.24); `shift` moves the
-// steps so that the warm-up runs other loads than the measured ones.
-Line lineOf(int i, int shift) {
+// Line i: family i % 5 with its load scaled by one of 23 steps from `base` (base to base + 0.44).
+Line lineOf(int i, double base) {
     const Family& f = kFamilies[size_t(i) % kFamilies.size()];
-    const double k = 0.8 + 0.02 * double((i / 5 + shift) % 23);
+    const double k = base + 0.02 * double((i / 5) % 23);
     Line l{&f, f.mass * k, f.values};
     if (f.mass == 0) l.values[1] *= k; // rotary: the drive torque
     return l;
@@ -143,26 +142,37 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", loader.error().c_str());
         return 2;
     }
+    // The warm-up's loads (0.3 to 0.74) lie below every round's.
     for (int i = 0; i < 200; ++i)
-        calculate(loader.api(), lineOf(i, 11)); // other loads
+        calculate(loader.api(), lineOf(i, 0.3));
 
     char path[] = "/tmp/qel_batch_benchXXXXXX";
     const int fd = mkstemp(path);
-    if (fd < 0) return 2;
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += jsonLine(lineOf(i, 0));
-    if (write(fd, text.data(), text.size()) != ssize_t(text.size())) return 2;
+    if (fd < 0)
+        return 2;
     close(fd);
 
-    // Rounds of both, one after the other, and the medians: the machine is shared, and a round
-    // of one side alone would compare two different moments of it.
+    // Rounds of both, one after the other, and the median of their ratios: the machine is
+    // shared, and a round of one side alone would compare two different moments of it. Round r
+    // scales the loads from 0.8 + 0.5 r.
     constexpr int kRounds = 5;
-    std::vector<double> loops, batches;
+    std::vector<double> loops, batches, ratios;
     for (int round = 0; round < kRounds; ++round) {
+        const double base = 0.8 + 0.5 * round;
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += jsonLine(lineOf(i, base));
+        FILE* file = std::fopen(path, "w");
+        const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (!file || std::fclose(file) != 0 || !written) {
+            unlink(path);
+            return 2;
+        }
+
         // The anchor: the library's own warm loop.
         const double t0 = processCpu();
         for (int i = 0; i < lines; ++i)
-            calculate(loader.api(), lineOf(i, 0));
+            calculate(loader.api(), lineOf(i, base));
         loops.push_back(processCpu() - t0);
 
         // qelcalc batch over the same calculations, one whole process.
@@ -182,6 +192,10 @@ int main(int argc, char** argv) {
             return 3;
         }
         batches.push_back(seconds(u.ru_utime) + seconds(u.ru_stime));
+        ratios.push_back(loops.back() / batches.back());
+        if (std::getenv("QEL_BATCH_ROUNDS"))
+            std::fprintf(stderr, "round %d: loop %.3f s, batch %.3f s\n", round, loops.back(),
+                         batches.back());
     }
     unlink(path);
     const auto median = [](std::vector<double> v) {
@@ -197,6 +211,7 @@ int main(int argc, char** argv) {
                 1e3 * loopCpu / lines);
     std::printf("%-40s %10.0f  (%.3f ms each, whole process)\n", "qelcalc batch", batchRate,
                 1e3 * batchCpu / lines);
-    std::printf("%-40s %10.2f  (goal: at least 0.90)\n", "batch / library", batchRate / loopRate);
+    std::printf("%-40s %10.2f  (median of the rounds' ratios; goal: at least 0.90)\n",
+                "batch / library", median(ratios));
     return 0;
 }
