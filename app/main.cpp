@@ -35,18 +35,17 @@ int main(int argc, char* argv[]) {
 
     // An installed program writes its settings into the user's folders; the first start copies
     // the shipped defaults there. Without them the program still runs on the defaults.
-    const bool headlessPrint = isHeadlessPrint(QApplication::arguments());
     // Only windows show the icon: a headless print does not read it.
-    if (!headlessPrint)
+    if (!headless)
         QApplication::setWindowIcon(QIcon(inProgramFolder(QStringLiteral("pictures/qel_icon.png"))));
     QString seedError;
     if (!seedUserFolders(&seedError)) {
-        if (headlessPrint)
+        if (headless)
             fprintf(stderr, "qelprog: %s\n", qPrintable(seedError));
         else
             showMessage(seedError, MsgKind::Warning, mbOK);
     }
-    if (headlessPrint)
+    if (headless)
         return runHeadlessPrint(QApplication::arguments());
 
     // F1 opens the user guide at the section of the window it is pressed in.

@@ -80,8 +80,6 @@ int printProject(const QString& out, reports::ReportKind kind, const QString& pr
 
 } // namespace
 
-bool isHeadlessPrint(const QStringList& args) { return args.contains(QStringLiteral("--print-pdf")); }
-
 int runHeadlessPrint(const QStringList& args) {
     QString out, kindText, project;
     for (qsizetype i = 1; i < args.size(); ++i) {

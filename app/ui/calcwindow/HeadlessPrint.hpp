@@ -8,8 +8,6 @@
 
 class ProgramStart;
 
-// Whether the arguments ask for a headless print.
-bool isHeadlessPrint(const QStringList& args);
 // Reads the project, calculates it through the library by the calculation window's rules (no
 // window is built), chooses its stored type and writes the report of `--kind` as a PDF file.
 // Messages go to the error output. Returns the exit status: 0 written, 1 failure, 2 bad

@@ -379,8 +379,7 @@ void Thauptformular::FormActivate() {
         m_firstActivation = false;
         buildCountryMenu();
     }
-    applyCountry(m_start.startCountry());
-    m_start.language().release();
+    applyCountry(m_start.startCountry()); // lets go of the language library itself
 
     selectGroup(CaseGroup::Horizontal);
     m_projectLoaded = false;
